@@ -1,0 +1,139 @@
+# Build rules shared by every module and test.
+#
+# Two builds use these rules: the Windows build (toolchain-i686-mingw.cmake),
+# which makes the program folder and runs every test under Wine, and the
+# native build, which compiles only the portable libraries and their tests,
+# with sanitizers.
+
+set(ENGINE_DIST ${CMAKE_BINARY_DIR}/dist)
+set(ENGINE_TEST_BIN ${CMAKE_BINARY_DIR}/tests/bin)
+set(ENGINE_LIB_DIR ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR})
+
+if(WIN32)
+  # Tests run in this build's own Wine environment (tools/wine-env).
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINE_ENV_DIR=${CMAKE_BINARY_DIR}/wine
+      ${PROJECT_SOURCE_DIR}/tools/winerun)
+endif()
+
+add_library(engine_options INTERFACE)
+target_include_directories(engine_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Sources are UTF-8; string literals become Shift-JIS (code page 932) bytes.
+# TRANSLIT: libstdc++'s <chrono> holds a literal micro sign, which CP932 lacks.
+target_compile_options(engine_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter
+  -finput-charset=UTF-8 -fexec-charset=CP932//TRANSLIT)
+
+if(WIN32)
+  # Single- and double-precision results must truncate as SSE does, not as x87.
+  target_compile_options(engine_options INTERFACE -msse2 -mfpmath=sse)
+  target_compile_definitions(engine_options INTERFACE
+    WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  # Runtime linking, as tests/abi checks it:
+  # - libgcc shared: the DWARF-2 unwinder must be one per process, or an
+  #   exception thrown in one module and caught in another terminates;
+  # - libstdc++ static: each module keeps its own global operator new and
+  #   delete, which a module may route to the host allocator;
+  # - winpthread shared: one thread library per process.
+  target_link_options(engine_options INTERFACE -shared-libgcc -static-libstdc++)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_dw2-1.dll
+    OUTPUT_VARIABLE _libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+    OUTPUT_VARIABLE _winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+  foreach(dll IN ITEMS ${_libgcc} ${_winpthread})
+    if(NOT IS_ABSOLUTE ${dll} OR NOT EXISTS ${dll})
+      message(FATAL_ERROR "runtime library not found: ${dll}")
+    endif()
+  endforeach()
+  set(ENGINE_RUNTIME_DLLS ${_libgcc} ${_winpthread} CACHE INTERNAL "")
+else()
+  option(ENGINE_SANITIZE "Build the native libraries and tests with ASan and UBSan" ON)
+  if(ENGINE_SANITIZE)
+    target_compile_options(engine_options INTERFACE
+      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(engine_options INTERFACE -fsanitize=address,undefined)
+  endif()
+endif()
+
+# Copies the runtime DLLs beside programs in DIR (Windows build only).
+function(engine_stage_runtime dir)
+  if(WIN32)
+    file(COPY ${ENGINE_RUNTIME_DLLS} DESTINATION ${dir})
+  endif()
+endfunction()
+
+# A static library of format or algorithm code that includes no Windows
+# header; it builds in both builds.
+function(engine_portable_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC engine_options ${A_LIBS})
+endfunction()
+
+# A plug-in DLL. FOLDER is its place in the program folder ("device",
+# "device/codec", "device/extend", "device/driver"); OUTPUT_DIR stages it
+# elsewhere instead (tests' own program folders). Plug-ins export nothing.
+function(engine_plugin name)
+  cmake_parse_arguments(A "" "FOLDER;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  if(A_OUTPUT_DIR)
+    set(out ${A_OUTPUT_DIR})
+  else()
+    set(out ${ENGINE_DIST}/${A_FOLDER})
+  endif()
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME}
+    RUNTIME_OUTPUT_DIRECTORY ${out} ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR}/${name})
+  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
+endfunction()
+
+# A DLL that exports exactly the symbols its sources mark dllexport (the game
+# module and test modules).
+function(engine_module name)
+  cmake_parse_arguments(A "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_OUTPUT_DIR)
+    set(A_OUTPUT_DIR ${ENGINE_DIST})
+  endif()
+  if(NOT A_OUTPUT_NAME)
+    set(A_OUTPUT_NAME ${name})
+  endif()
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME}
+    RUNTIME_OUTPUT_DIRECTORY ${A_OUTPUT_DIR} ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR}/${name})
+  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+endfunction()
+
+# A GoogleTest executable registered with CTest. PORTABLE tests build in both
+# builds (and run under Wine in the Windows build); the others only in the
+# Windows build. LOCKS names CTest resource locks for tests that must not run
+# at the same time (the single-instance event, the shared block, the display).
+function(engine_test name)
+  cmake_parse_arguments(A "PORTABLE;CUSTOM_MAIN" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;LIBS;LOCKS;DEPENDS;ARGS" ${ARGN})
+  if(NOT WIN32 AND NOT A_PORTABLE)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
+  if(A_CUSTOM_MAIN)
+    target_link_libraries(${name} PRIVATE engine_options GTest::gtest ${A_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE engine_options test_main ${A_LIBS})
+  endif()
+  if(A_DEPENDS)
+    add_dependencies(${name} ${A_DEPENDS})
+  endif()
+  if(NOT A_WORKING_DIRECTORY)
+    set(A_WORKING_DIRECTORY ${ENGINE_TEST_BIN})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${A_ARGS} WORKING_DIRECTORY ${A_WORKING_DIRECTORY})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(A_LOCKS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
+  endif()
+endfunction()
