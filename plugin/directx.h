@@ -20,10 +20,10 @@ class _IDirectShow;   // the media-player factory (its own header)
 // Slot 0 holds an ordinary member where the tables put a destructor.
 class _IDirectX {
  public:
-  virtual int Destroy(int flags) = 0;  // 0
-  virtual int Initialize() = 0;        // 1: COM, graphics, then sound
-  virtual int Shutdown() = 0;          // 2: sound, graphics, COM
-  virtual int RestoreDevice() = 0;     // 3: once per main-loop turn
+  virtual int Destroy() = 0;        // 0
+  virtual int Initialize() = 0;     // 1: COM, graphics, then sound
+  virtual int Shutdown() = 0;       // 2: sound, graphics, COM
+  virtual int RestoreDevice() = 0;  // 3: once per main-loop turn
 };
 
 // Layout of the root as its users see it.
@@ -106,7 +106,7 @@ static_assert(sizeof(DisplayDeviceInfo) == 280);
 // or read the camera expect CreateDevice to have succeeded.
 class _IDirectGraphics {
  public:
-  virtual int Destroy(int flags) = 0;                     // 0
+  virtual int Destroy() = 0;                              // 0
   virtual int Initialize() = 0;                           // 1: 0, -1, -2
   virtual int Shutdown() = 0;                             // 2
   virtual int HasDirect3D() = 0;                          // 3: 0 when it exists
@@ -222,7 +222,7 @@ static_assert(!kDirectXLayoutApplies || sizeof(TextureView) == kTextureViewTag);
 // rows of exactly width × bytes per pixel.
 class _ID3DTexture {
  public:
-  virtual int Destroy(int flags) = 0;  // 0
+  virtual int Destroy() = 0;  // 0
   virtual int CreateTexture(TextureRecord** out, int width, int height,
                             uint32_t flags) = 0;                        // 1
   virtual int CreateMask(TextureRecord* record) = 0;                    // 2
