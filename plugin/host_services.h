@@ -117,6 +117,10 @@ class _IExtend {
   virtual int Control(void* call, int code) = 0;         // 5
 };
 
+#ifndef _WIN32
+#define __stdcall  // native builds of the portable code have one calling convention
+#endif
+
 // The function handed out for IID_AddWindowHook; both take their arguments
 // off the stack themselves.
 using WindowHookCallback = void(__stdcall*)(WindowMessage message, uint32_t user);
