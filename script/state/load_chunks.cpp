@@ -1,0 +1,494 @@
+#include "script/state/load_chunks.h"
+
+#include <memory>
+#include <utility>
+
+#include "script/core/name_hash.h"
+#include "script/core/shell.h"
+#include "script/state/chunk_bytes.h"
+#include "script/state/chunk_table.h"
+
+namespace {
+
+// The execution state of a ".mes" chunk; literal arguments hold offsets
+// into the owner's code.
+struct LoadedExecution {
+  std::array<SubScriptSlot, kScriptSlotCount> subScripts;
+  std::array<MacroSlot, kScriptSlotCount> macros;
+  uint32_t owner = 0, pc = 0, farCallNesting = 0, gosubNesting = 0, statementStart = 0;
+  bool hasMain = false;
+  std::string mainName;
+  std::vector<uint8_t> mainImage;
+  uint32_t mainFirstReadBit = 0;
+  std::vector<StatementArg> arguments;
+  std::vector<StringSlot> temporaries;
+  std::vector<ScriptFrame> frames;
+};
+
+struct LoadedHistory {
+  uint32_t nextFreeReadBit = 0;
+  std::vector<uint8_t> bitmap;
+  std::array<std::vector<NameIndexEntry>, ReadTextIndex::kBucketCount> buckets;
+};
+
+// A read-bit base that the history chunk gives a running owner again.
+struct Rebase {
+  uint32_t owner;
+  uint32_t bit;
+};
+
+struct LoadedState {
+  uint32_t present = 0;  // chunks read
+  std::vector<int32_t> registers;
+  std::vector<uint8_t> flags;
+  std::array<StringSlot, kFirstTempString> strings;
+  LoadedExecution execution;
+  LoadedHistory history;
+  MessageLog log;
+  std::vector<uint8_t> extMemory;
+
+  // Built from the chunks before anything is applied.
+  std::unique_ptr<ReadTextIndex> index;
+  uint32_t mainFirstReadBit = 0;
+  std::vector<Rebase> rebases;
+
+  bool Has(ChunkBit chunk) const { return ChunkSelected(present, chunk); }
+};
+
+// A name of nameBytes bytes with its NUL at the end and nowhere before.
+bool ReadName(ChunkReader& in, uint32_t nameBytes, std::string* out) {
+  const uint8_t* data;
+  if (nameBytes == 0 || nameBytes > kMaxScriptNameBytes || !in.Bytes(nameBytes, &data)) return false;
+  out->assign(reinterpret_cast<const char*>(data));
+  return out->size() + 1 == nameBytes;
+}
+
+// characters, byte count and text; a text ends with a NUL.
+bool ReadStringSlot(ChunkReader& in, StringSlot* out) {
+  uint32_t bytes;
+  if (!in.Word(&out->characters) || !in.Word(&bytes) || !in.CopyBytes(bytes, &out->text)) return false;
+  out->bytes = bytes;
+  return bytes == 0 || out->text.back() == 0;
+}
+
+int ReadRegisters(const SHELL& shell, ChunkReader& in, LoadedState* state) {
+  uint32_t count;
+  if (!in.Word(&count) || count != shell.registerCount || in.left() != size_t(count) * 4)
+    return ErrBadFile;
+  state->registers.resize(count);
+  for (int32_t& value : state->registers) in.Int(&value);
+  return 0;
+}
+
+int ReadFlags(const SHELL& shell, ChunkReader& in, LoadedState* state) {
+  uint32_t count;
+  if (!in.Word(&count) || count != shell.flagCount) return ErrBadFile;
+  return in.CopyBytes((size_t(count) + 7) / 8, &state->flags) ? 0 : ErrBadFile;
+}
+
+int ReadStrings(const SHELL&, ChunkReader& in, LoadedState* state) {
+  uint32_t used;
+  if (!in.Word(&used) || used > kFirstTempString) return ErrBadFile;
+  uint32_t next = 0;  // slots stand in ascending order
+  for (uint32_t i = 0; i < used; ++i) {
+    uint32_t slot;
+    if (!in.Word(&slot) || slot < next || slot >= kFirstTempString) return ErrBadFile;
+    if (!ReadStringSlot(in, &state->strings[slot]) || state->strings[slot].empty()) return ErrBadFile;
+    next = slot + 1;
+  }
+  return 0;
+}
+
+// The code size of an owner of the loaded execution state; false when the
+// owner names no code there.
+bool LoadedCodeSize(const LoadedExecution& e, uint32_t owner, uint32_t* size) {
+  const uint32_t slot = owner & kOwnerSlotMask;
+  if (owner == kOwnerMain) {
+    if (!e.hasMain) return false;
+    *size = uint32_t(e.mainImage.size()) - kScriptHeaderSize;
+    return true;
+  }
+  if (slot >= kScriptSlotCount) return false;
+  if (owner == (kOwnerSubScript | slot)) {
+    if (e.subScripts[slot].image.empty()) return false;
+    *size = uint32_t(e.subScripts[slot].image.size()) - kScriptHeaderSize;
+    return true;
+  }
+  if (owner == (kOwnerMacro | slot)) {
+    if (e.macros[slot].code.empty()) return false;
+    *size = uint32_t(e.macros[slot].code.size());
+    return true;
+  }
+  return false;
+}
+
+const uint8_t* LoadedCode(const LoadedExecution& e, uint32_t owner) {
+  const uint32_t slot = owner & kOwnerSlotMask;
+  if (owner == kOwnerMain) return e.mainImage.data() + kScriptHeaderSize;
+  if (owner & kOwnerSubScript) return e.subScripts[slot].image.data() + kScriptHeaderSize;
+  return e.macros[slot].code.data();
+}
+
+// kind, owner, return pc and three extra words.
+constexpr size_t kFrameRecordBytes = 24;
+
+bool IsFrameKind(int32_t kind) {
+  switch (kind) {
+    case kFrameSelect: case kFrameIf: case kFrameLoop: case kFrameIfChain:
+    case kFrameIfEach: case kFrameGosub: case kFrameCall: case kFrameMacro:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int ReadScriptSlots(ChunkReader& in, LoadedExecution& e) {
+  uint32_t count;
+  if (!in.Word(&count) || count > kScriptSlotCount) return ErrBadFile;
+  uint32_t next = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t slot, nameBytes, imageSize;
+    if (!in.Word(&slot) || !in.Word(&nameBytes) || !in.Word(&imageSize)) return ErrBadFile;
+    if (slot < next || slot >= kScriptSlotCount) return ErrBadFile;
+    SubScriptSlot& script = e.subScripts[slot];
+    if (!ReadName(in, nameBytes, &script.name) || !in.CopyBytes(imageSize, &script.image))
+      return ErrBadFile;
+    // The image will run: it passes the checks of a loaded script file.
+    if (CheckScriptHeader(script.image) != 0) return ErrBadFile;
+    next = slot + 1;
+  }
+  return 0;
+}
+
+int ReadMacroSlots(ChunkReader& in, LoadedExecution& e) {
+  uint32_t count;
+  if (!in.Word(&count) || count > kScriptSlotCount) return ErrBadFile;
+  uint32_t next = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t slot, nameBytes, codeSize;
+    MacroSlot macro;
+    if (!in.Word(&slot) || !in.Word(&nameBytes) || !in.Word(&codeSize) ||
+        !in.Word(&macro.messageCount))
+      return ErrBadFile;
+    if (slot < next || slot >= kScriptSlotCount || codeSize == 0) return ErrBadFile;
+    if (!ReadName(in, nameBytes, &macro.name) || !in.CopyBytes(codeSize, &macro.code))
+      return ErrBadFile;
+    e.macros[slot] = std::move(macro);
+    next = slot + 1;
+  }
+  return 0;
+}
+
+int ReadExecution(const SHELL&, ChunkReader& in, LoadedState* state) {
+  LoadedExecution& e = state->execution;
+  if (int result = ReadScriptSlots(in, e)) return result;
+  if (int result = ReadMacroSlots(in, e)) return result;
+
+  uint32_t mainImageSize, mainNameBytes;
+  if (!in.Word(&e.owner) || !in.Word(&mainImageSize) || !in.Word(&e.pc) ||
+      !in.Word(&e.farCallNesting) || !in.Word(&e.gosubNesting) || !in.Word(&e.statementStart) ||
+      !in.Word(&mainNameBytes))
+    return ErrBadFile;
+  if (e.farCallNesting > kNestLimit || e.gosubNesting > kNestLimit) return ErrBadFile;
+  e.hasMain = mainNameBytes != 0;
+  if (e.hasMain) {
+    if (!ReadName(in, mainNameBytes, &e.mainName) || !in.CopyBytes(mainImageSize, &e.mainImage) ||
+        CheckScriptHeader(e.mainImage) != 0)
+      return ErrBadFile;
+  } else if (mainImageSize != 0 || e.owner != kOwnerMain || e.pc != 0 || e.statementStart != 0) {
+    // Without a main script nothing runs.
+    return ErrBadFile;
+  }
+
+  uint32_t codeSize = 0;
+  if (e.hasMain && !LoadedCodeSize(e, e.owner, &codeSize)) return ErrBadFile;
+  if (e.pc > codeSize || e.statementStart > codeSize) return ErrBadFile;
+  // A pending statement runs again from its first byte.
+  if (e.pc != 0 && e.statementStart >= codeSize) return ErrBadFile;
+
+  uint32_t records;
+  if (!in.Word(&records) || records == 0 || records > kArgumentCapacity) return ErrBadFile;
+  e.arguments.resize(records);
+  for (StatementArg& arg : e.arguments) {
+    int32_t value;
+    if (!in.Int(&arg.type) || !in.Int(&value)) return ErrBadFile;
+    if (arg.type < kArgNone || arg.type > kArgString) return ErrBadFile;
+    arg.value = value;
+    if (arg.type == kArgLiteral) {
+      // The text must end inside the code it points into.
+      const uint32_t offset = uint32_t(value);
+      if (!e.hasMain || offset >= codeSize) return ErrBadFile;
+      const uint8_t* code = LoadedCode(e, e.owner);
+      uint32_t end = offset;
+      while (end < codeSize && code[end] != 0) ++end;
+      if (end == codeSize) return ErrBadFile;
+    }
+  }
+
+  uint32_t temporaries;
+  if (!in.Word(&temporaries) || temporaries > kStringSlotCount - kFirstTempString) return ErrBadFile;
+  e.temporaries.resize(temporaries);
+  for (StringSlot& slot : e.temporaries) {
+    if (!ReadStringSlot(in, &slot)) return ErrBadFile;
+  }
+
+  uint32_t depth;
+  if (!in.Word(&depth) || depth > kFrameCapacity || (depth != 0 && !e.hasMain)) return ErrBadFile;
+  if (in.left() != size_t(depth) * kFrameRecordBytes) return ErrBadFile;
+  e.frames.resize(depth);
+  for (ScriptFrame& frame : e.frames) {
+    uint32_t returnLimit;
+    in.Int(&frame.kind);
+    in.Word(&frame.owner);
+    in.Word(&frame.returnPc);
+    for (int32_t& word : frame.extra) in.Int(&word);
+    if (!IsFrameKind(frame.kind) || !LoadedCodeSize(e, frame.owner, &returnLimit) ||
+        frame.returnPc > returnLimit)
+      return ErrBadFile;
+  }
+  return 0;
+}
+
+int ReadHistory(const SHELL&, ChunkReader& in, LoadedState* state) {
+  LoadedHistory& h = state->history;
+  uint32_t entries;
+  if (!in.Word(&h.nextFreeReadBit) || !in.Word(&entries) ||
+      h.nextFreeReadBit > ReadTextIndex::kBitCount)
+    return ErrBadFile;
+  if (!in.CopyBytes((size_t(h.nextFreeReadBit) + 7) / 8, &h.bitmap)) return ErrBadFile;
+  uint32_t previousBucket = 0;
+  for (uint32_t i = 0; i < entries; ++i) {
+    uint32_t bucket, nameBytes;
+    NameIndexEntry entry;
+    if (!in.Word(&bucket) || !in.Word(&nameBytes) || !in.Word(&entry.firstReadBit) ||
+        !ReadName(in, nameBytes, &entry.name))
+      return ErrBadFile;
+    // Buckets come in order, each name in the bucket of its hash, inside
+    // the bits handed out so far.
+    if (bucket < previousBucket || bucket != HashScriptName(entry.name.c_str()) ||
+        entry.firstReadBit >= h.nextFreeReadBit)
+      return ErrBadFile;
+    h.buckets[bucket].push_back(std::move(entry));
+    previousBucket = bucket;
+  }
+  return 0;
+}
+
+int ReadLog(const SHELL&, ChunkReader& in, LoadedState* state) {
+  MessageLog& log = state->log;
+  uint32_t capacity;
+  if (!in.Word(&capacity) || !in.Word(&log.count) || !in.Word(&log.head)) return ErrBadFile;
+  if (capacity > kMaxLogCapacity || log.count > capacity) return ErrBadFile;
+  if (capacity == 0 ? log.head != 0 : log.head >= capacity) return ErrBadFile;
+  log.ring.resize(capacity);
+  for (uint32_t back = 0; back < log.count; ++back) {
+    LogEntry& entry = log.ring[(log.head + capacity - back) % capacity];
+    if (!in.Word(&entry.textBytes) || !in.Word(&entry.extraBytes) || entry.textBytes == 0)
+      return ErrBadFile;
+    const uint64_t bytes = uint64_t(entry.textBytes) + entry.extraBytes;
+    if (bytes > in.left() || !in.CopyBytes(size_t(bytes), &entry.buffer)) return ErrBadFile;
+    if (entry.buffer[entry.textBytes - 1] != 0) return ErrBadFile;
+  }
+  return 0;
+}
+
+int ReadExtMemory(const SHELL&, ChunkReader& in, LoadedState* state) {
+  uint32_t size;
+  if (!in.Word(&size)) return ErrBadFile;
+  return in.CopyBytes(size, &state->extMemory) ? 0 : ErrBadFile;
+}
+
+int ReadChunks(const SHELL& shell, const std::vector<uint8_t>& payload, uint32_t mask,
+               LoadedState* state) {
+  using Reader = int (*)(const SHELL&, ChunkReader&, LoadedState*);
+  static constexpr Reader kReaders[kChunkCount] = {ReadRegisters, ReadFlags, ReadStrings,
+                                                   ReadExecution, ReadHistory, ReadLog,
+                                                   ReadExtMemory};
+  size_t position = 0;
+  while (position < payload.size()) {
+    const size_t left = payload.size() - position;
+    if (left < kChunkHeadSize) return ErrBadFile;
+    const uint8_t* head = payload.data() + position;
+    const ChunkBit chunk = FindChunk(head);
+    if (chunk == kChunkCount) return ErrUnknownChunk;
+    const uint32_t size = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
+                          uint32_t(head[7]) << 24;
+    // A size below the head would never move the walk on.
+    if (size < kChunkHeadSize || size > left) return ErrBadFile;
+    if (ChunkSelected(mask, chunk)) {
+      ChunkReader body(head + kChunkHeadSize, size - kChunkHeadSize);
+      if (int result = kReaders[chunk](shell, body, state)) return result;
+      if (body.left() != 0) return ErrBadFile;
+      state->present |= 1u << chunk;
+    }
+    position += size;
+  }
+  return 0;
+}
+
+// The owner's name and message count, from the loaded execution state when
+// it replaces the context's, else from the context.
+struct ExecutionView {
+  const std::array<SubScriptSlot, kScriptSlotCount>& subScripts;
+  const std::array<MacroSlot, kScriptSlotCount>& macros;
+  uint32_t owner;
+  const std::vector<ScriptFrame>* loadedFrames;  // null: the context's frames
+  bool hasMain;
+  const std::string& mainName;
+  const std::vector<uint8_t>& mainImage;
+  uint32_t mainFirstReadBit;
+};
+
+int RegisterRunningOwner(ReadTextIndex& index, const ExecutionView& v, uint32_t owner,
+                         std::vector<Rebase>* rebases) {
+  const uint32_t slot = owner & kOwnerSlotMask;
+  uint32_t bit;
+  int result = 0;
+  if (owner & kOwnerSubScript) {
+    const SubScriptSlot& script = v.subScripts[slot];
+    bit = script.firstReadBit;
+    result = index.Register(script.name.c_str(), ScriptMessageCount(script.image), &bit);
+  } else if (owner & kOwnerMacro) {
+    const MacroSlot& macro = v.macros[slot];
+    bit = macro.readBitBase;
+    result = index.Register(macro.name.c_str(), macro.messageCount, &bit);
+  } else {
+    return 0;
+  }
+  if (result == 0) rebases->push_back({owner, bit});
+  return result;
+}
+
+// Builds the read-text index that the load leaves, in a copy: the ".mes"
+// chunk registers its scripts' names, the ".his" chunk replaces the index
+// and registers the running scripts' names again. ErrLimit when the
+// bitmap runs out, with the context untouched.
+int BuildIndex(const SHELL& shell, LoadedState* state) {
+  const bool execution = state->Has(kChunkExecution), history = state->Has(kChunkHistory);
+  if (!execution && !history) return 0;
+  state->index = std::make_unique<ReadTextIndex>(shell.readText);
+  ReadTextIndex& index = *state->index;
+  LoadedExecution& e = state->execution;
+  state->mainFirstReadBit = shell.mainFirstReadBit;
+
+  if (execution) {
+    for (SubScriptSlot& script : e.subScripts) {
+      if (script.image.empty()) continue;
+      if (int r = index.Register(script.name.c_str(), ScriptMessageCount(script.image),
+                                 &script.firstReadBit))
+        return r;
+    }
+    for (MacroSlot& macro : e.macros) {
+      if (macro.code.empty()) continue;
+      if (int r = index.Register(macro.name.c_str(), macro.messageCount, &macro.readBitBase)) return r;
+    }
+    if (e.hasMain) {
+      state->mainFirstReadBit = 0;
+      if (int r = index.Register(e.mainName.c_str(), ScriptMessageCount(e.mainImage),
+                                 &state->mainFirstReadBit))
+        return r;
+    }
+  }
+  if (!history) return 0;
+
+  LoadedHistory& h = state->history;
+  index.ClearNames();
+  index.buckets = std::move(h.buckets);
+  index.nextFreeReadBit = h.nextFreeReadBit;
+  std::copy(h.bitmap.begin(), h.bitmap.end(), index.bitmap.begin());
+
+  const ExecutionView v = execution
+      ? ExecutionView{e.subScripts, e.macros, e.owner, &e.frames, e.hasMain, e.mainName,
+                      e.mainImage, state->mainFirstReadBit}
+      : ExecutionView{shell.subScripts, shell.macros, shell.owner, nullptr,
+                      !shell.mainImage.empty(), shell.mainName, shell.mainImage,
+                      shell.mainFirstReadBit};
+  if (v.hasMain) {
+    uint32_t bit = v.mainFirstReadBit;
+    if (int r = index.Register(v.mainName.c_str(), ScriptMessageCount(v.mainImage), &bit)) return r;
+    state->mainFirstReadBit = bit;
+  }
+  if (int r = RegisterRunningOwner(index, v, v.owner, &state->rebases)) return r;
+  const uint32_t depth = v.loadedFrames ? uint32_t(v.loadedFrames->size()) : shell.frameDepth;
+  for (uint32_t i = 0; i < depth; ++i) {
+    const uint32_t owner = v.loadedFrames ? (*v.loadedFrames)[i].owner : shell.frames[i].owner;
+    if (int r = RegisterRunningOwner(index, v, owner, &state->rebases)) return r;
+  }
+  return 0;
+}
+
+void ApplyExecution(SHELL& shell, LoadedExecution& e) {
+  shell.subScripts = std::move(e.subScripts);
+  shell.macros = std::move(e.macros);
+  shell.owner = e.owner;
+  shell.pc = e.pc;
+  shell.farCallNesting = e.farCallNesting;
+  shell.gosubNesting = e.gosubNesting;
+  shell.statementStart = e.statementStart;
+  shell.mainImage.clear();
+  shell.mainImageSize = 0;
+  shell.codeBase = nullptr;
+  shell.codeSize = 0;
+  if (e.hasMain) {
+    shell.mainName = std::move(e.mainName);
+    shell.mainImage = std::move(e.mainImage);
+    shell.mainImageSize = uint32_t(shell.mainImage.size());
+    shell.SelectCode(shell.owner);  // checked while reading
+  }
+
+  shell.arguments.fill(StatementArg{});
+  for (size_t i = 0; i < e.arguments.size(); ++i) {
+    StatementArg arg = e.arguments[i];
+    if (arg.type == kArgLiteral)
+      arg.value = reinterpret_cast<intptr_t>(shell.codeBase + uint32_t(arg.value));
+    shell.arguments[i] = arg;
+  }
+  shell.lastArgument = uint32_t(e.arguments.size()) - 1;
+  // The next Step runs the pending statement again with these arguments.
+  shell.resume = shell.pc != 0;
+
+  for (uint32_t slot = kFirstTempString; slot < kStringSlotCount; ++slot) shell.strings[slot] = {};
+  for (size_t i = 0; i < e.temporaries.size(); ++i)
+    shell.strings[kFirstTempString + i] = std::move(e.temporaries[i]);
+  shell.nextTempString = kFirstTempString + uint32_t(e.temporaries.size());
+
+  std::copy(e.frames.begin(), e.frames.end(), shell.frames.begin());
+  shell.frameDepth = uint32_t(e.frames.size());
+}
+
+// Nothing here can fail: every check and allocation happened before.
+void Apply(SHELL& shell, LoadedState& state) {
+  if (state.Has(kChunkRegisters)) shell.registers = std::move(state.registers);
+  if (state.Has(kChunkFlags)) shell.flags = std::move(state.flags);
+  if (state.Has(kChunkStrings)) {
+    for (uint32_t slot = 0; slot < kFirstTempString; ++slot)
+      shell.strings[slot] = std::move(state.strings[slot]);
+  }
+  if (state.Has(kChunkExecution)) ApplyExecution(shell, state.execution);
+  if (state.index) {
+    shell.readText = std::move(*state.index);
+    if (!shell.mainImage.empty()) shell.mainFirstReadBit = state.mainFirstReadBit;
+    for (const Rebase& rebase : state.rebases) {
+      const uint32_t slot = rebase.owner & kOwnerSlotMask;
+      if (rebase.owner & kOwnerSubScript) {
+        shell.subScripts[slot].firstReadBit = rebase.bit;
+      } else {
+        shell.macros[slot].readBitBase = rebase.bit;
+      }
+    }
+    if (shell.codeBase != nullptr) shell.SelectCode(shell.owner);  // refresh the read-bit base
+  }
+  if (state.Has(kChunkLog)) shell.log = std::move(state.log);
+  if (state.Has(kChunkExtMemory) && !state.extMemory.empty())
+    shell.extMemory = std::move(state.extMemory);
+}
+
+}  // namespace
+
+int LoadChunks(SHELL& shell, const std::vector<uint8_t>& payload, uint32_t mask) {
+  auto state = std::make_unique<LoadedState>();
+  if (int result = ReadChunks(shell, payload, mask, state.get())) return result;
+  if (int result = BuildIndex(shell, state.get())) return result;
+  Apply(shell, *state);
+  return 0;
+}
