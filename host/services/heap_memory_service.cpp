@@ -3,7 +3,7 @@
 #include "host/memory/host_allocator.h"
 
 namespace {
-HostAllocator* allocator = nullptr;
+constinit HostAllocator* allocator = nullptr;
 }  // namespace
 
 void SetServiceAllocator(HostAllocator* hostAllocator) { allocator = hostAllocator; }

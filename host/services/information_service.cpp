@@ -10,14 +10,16 @@
 namespace {
 
 constexpr HostVersion kHostVersion = {{0, 0, 0, 1854}};
+static_assert(sizeof(OSVERSIONINFOEXA) == 156);
 
 struct InformationState {
   uint32_t osWord = 0;
   CpuInfo cpu = {};
   uint32_t features = 0;  // CPUID leaf 1 EDX
-} state;
+};
+constinit InformationState state;
 
-_IDirectX* driver = nullptr;
+constinit _IDirectX* driver = nullptr;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "host/memory/memory_routines.h"
 
 namespace {
-const MemoryRoutines* routines = &MemoryRoutinesFor(CpuLevel::kPlain);
+constinit const MemoryRoutines* routines = nullptr;  // set by the constructor
 }  // namespace
 
 MemoryBufferService::MemoryBufferService() { routines = &ActiveMemoryRoutines(); }

@@ -9,7 +9,8 @@ namespace {
 struct ProcessState {
   DWORD mainThreadId = 0;
   HANDLE signals[3] = {};
-} state;
+};
+constinit ProcessState state;
 
 bool IsSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 

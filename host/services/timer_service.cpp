@@ -16,7 +16,14 @@ struct TimerState {
   SharedGameClock clock{Counter};
   std::mutex randomLock;
   RandomGenerator random;
-} state;
+};
+
+// Made at first use: the window may stop the clock before the timer entry is
+// built, and the host's objects may be built during static initialisation.
+TimerState& State() {
+  static TimerState state;
+  return state;
+}
 
 }  // namespace
 
@@ -25,10 +32,10 @@ TimerService::TimerService() {
   SYSTEMTIME now;
   ::GetLocalTime(&now);
   {
-    std::lock_guard<std::mutex> hold(state.randomLock);
-    state.random.Seed(now.wSecond, now.wMilliseconds);
+    std::lock_guard<std::mutex> hold(State().randomLock);
+    State().random.Seed(now.wSecond, now.wMilliseconds);
   }
-  state.clock.Start();
+  State().clock.Start();
 }
 
 TimerService::~TimerService() { timeEndPeriod(1); }
@@ -45,7 +52,7 @@ int TimerService::GetLocalTime(LocalTime* out) {
 }
 
 int TimerService::GetClock(uint32_t* out) {
-  uint32_t clock = state.clock.Read();
+  uint32_t clock = State().clock.Read();
   if (!out) return -1;
   *out = clock;
   return 0;
@@ -58,12 +65,12 @@ int TimerService::Sleep(uint32_t ms) {
 
 int TimerService::GetRandom(uint32_t* out) {
   if (!out) return -1;
-  std::lock_guard<std::mutex> hold(state.randomLock);
-  *out = state.random.Next();
+  std::lock_guard<std::mutex> hold(State().randomLock);
+  *out = State().random.Next();
   return 0;
 }
 
-void SetGameClockRunning(bool running) { state.clock.SetRunning(running); }
+void SetGameClockRunning(bool running) { State().clock.SetRunning(running); }
 
 void SleepMilliseconds(uint32_t ms) {
   if (ms == 0) {
