@@ -6,6 +6,7 @@
 #include "host/services/system_information.h"
 #include "host/services/timer_service.h"
 #include "plugin/directx.h"
+#include "plugin/sound.h"
 
 namespace {
 
@@ -74,10 +75,5 @@ int InformationService::GetDisplayDeviceInfo(DisplayDeviceInfo* out) {
 
 int InformationService::GetSoundDeviceInfo(SoundDeviceInfo* out) {
   if (!driver) return -1;
-  // Slot 20 of the sound device, GetDeviceInfo, called through its table
-  // until the sound device's interface is part of the shared headers.
-  using GetDeviceInfo = int(__attribute__((thiscall)) *)(_IDirectSound*, SoundDeviceInfo*);
-  _IDirectSound* sound = DirectXSound(driver);
-  auto slots = *reinterpret_cast<GetDeviceInfo* const*>(sound);
-  return slots[20](sound, out);
+  return DirectXSound(driver)->GetDeviceInfo(out);
 }

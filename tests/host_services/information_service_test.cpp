@@ -7,6 +7,7 @@
 
 #include "host/services/timer_service.h"
 #include "plugin/directx.h"
+#include "plugin/sound.h"
 
 namespace {
 
@@ -83,14 +84,11 @@ TEST_F(InformationServiceTest, CpuInfoMeasuresTheClock) {
   EXPECT_LT(cpu.clockMHz, 10000u);
 }
 
-// The sound device's record as the driver fills it (84 bytes).
-SoundDeviceInfo* SoundRecord(uint8_t (&bytes)[84]) { return reinterpret_cast<SoundDeviceInfo*>(bytes); }
-
 TEST_F(InformationServiceTest, DeviceInfoWithoutADriverIsRefused) {
   DisplayDeviceInfo display;
-  uint8_t sound[84];
+  SoundDeviceInfo sound;
   EXPECT_EQ(information.GetDisplayDeviceInfo(&display), -1);
-  EXPECT_EQ(information.GetSoundDeviceInfo(SoundRecord(sound)), -1);
+  EXPECT_EQ(information.GetSoundDeviceInfo(&sound), -1);
 }
 
 TEST_F(InformationServiceTest, DeviceInfoReachesTheDriversParts) {
@@ -101,10 +99,10 @@ TEST_F(InformationServiceTest, DeviceInfoReachesTheDriversParts) {
   EXPECT_EQ(FakeDriver::self, driver.bytes + kDirectXGraphicsOffset);
   EXPECT_EQ(FakeDriver::argument, &display);
 
-  uint8_t sound[84];
-  EXPECT_EQ(information.GetSoundDeviceInfo(SoundRecord(sound)), -2);
+  SoundDeviceInfo sound;
+  EXPECT_EQ(information.GetSoundDeviceInfo(&sound), -2);
   EXPECT_EQ(FakeDriver::self, driver.bytes + kDirectXSoundOffset);
-  EXPECT_EQ(FakeDriver::argument, sound);
+  EXPECT_EQ(FakeDriver::argument, &sound);
 }
 
 }  // namespace
