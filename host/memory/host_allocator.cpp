@@ -10,6 +10,10 @@ void* HostAllocator::VirtualRegions::Acquire(size_t size) {
 
 void HostAllocator::VirtualRegions::Release(void* memory) { VirtualFree(memory, 0, MEM_RELEASE); }
 
+HostAllocator::Heap::~Heap() {
+  if (owned_ && handle_) HeapDestroy(handle_);
+}
+
 void* HostAllocator::Heap::Acquire(size_t size) {
   return handle_ ? ::HeapAlloc(handle_, 0, size) : nullptr;
 }
@@ -18,14 +22,11 @@ void HostAllocator::Heap::Release(void* memory) { ::HeapFree(handle_, 0, memory)
 
 HostAllocator::HostAllocator()
     : routines_(ActiveMemoryRoutines()),
-      processHeap_(GetProcessHeap()),
-      privateHeap_(HeapCreate(0, 0, 0)),
+      processHeap_(GetProcessHeap(), false),
+      privateHeap_(HeapCreate(0, 0, 0), true),
       pool_(regions_, processHeap_, routines_) {}
 
-HostAllocator::~HostAllocator() {
-  // The pool goes with its member destructor; the private heap is ours to end.
-  if (privateHeap_.handle()) HeapDestroy(privateHeap_.handle());
-}
+HostAllocator::~HostAllocator() = default;
 
 void* HostAllocator::Allocate(uint32_t size) { return pool_.Allocate(size); }
 

@@ -28,18 +28,22 @@ class HostAllocator {
     void* Acquire(size_t size) override;
     void Release(void* memory) override;
   };
-  // A Win32 heap (HeapAlloc and HeapFree).
+  // A Win32 heap (HeapAlloc and HeapFree); destroyed with this object when owned.
   class Heap final : public RawMemory {
    public:
-    explicit Heap(void* handle) : handle_(handle) {}
+    Heap(void* handle, bool owned) : handle_(handle), owned_(owned) {}
+    ~Heap() override;
+    Heap(const Heap&) = delete;
+    Heap& operator=(const Heap&) = delete;
     void* Acquire(size_t size) override;
     void Release(void* memory) override;
-    void* handle() const { return handle_; }
 
    private:
     void* handle_;
+    bool owned_;
   };
 
+  // Destroyed in reverse: the pool first, then the private heap.
   const MemoryRoutines& routines_;
   VirtualRegions regions_;
   Heap processHeap_;
