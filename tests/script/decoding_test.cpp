@@ -108,6 +108,8 @@ struct LoadCase {
   int code;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 const LoadCase kLoadCases[] = {
     {"whole header", {}, 0},
     {"bad magic", {.badMagic = true}, ErrBadFile},
@@ -149,6 +151,8 @@ struct BrokenCode {
   std::vector<uint8_t> code;
   int stop;
 };
+
+void PrintTo(const BrokenCode& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCode kBrokenCode[] = {
     {"an argument byte without a parser", {125, 0x06, 2}, ErrBadFile},

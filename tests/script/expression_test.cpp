@@ -17,6 +17,8 @@ struct ExpressionCase {
   std::vector<std::pair<uint32_t, std::string>> strings = {};
 };
 
+void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.name; }
+
 E Binary(uint16_t target, uint32_t left, O op, uint32_t right) {
   return E().Register(target).Int(left).Int(right).Op(op).Op(O::Assign);
 }
@@ -148,6 +150,8 @@ struct BrokenExpression {
   std::vector<uint8_t> statement;  // raw statement bytes
   int code;
 };
+
+void PrintTo(const BrokenExpression& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> Statement(const E& expression) {
   std::vector<uint8_t> bytes{0x13};
