@@ -129,6 +129,8 @@ const uint8_t* LoadedCode(const LoadedExecution& e, uint32_t owner) {
   return e.macros[slot].code.data();
 }
 
+constexpr uint8_t kCommandStatement = 125;
+
 // kind, owner, return pc and three extra words.
 constexpr size_t kFrameRecordBytes = 24;
 
@@ -444,8 +446,11 @@ void ApplyExecution(SHELL& shell, LoadedExecution& e) {
     shell.arguments[i] = arg;
   }
   shell.lastArgument = uint32_t(e.arguments.size()) - 1;
-  // The next Step runs the pending statement again with these arguments.
-  shell.resume = shell.pc != 0;
+  // A pending game command runs again with these arguments on the next
+  // Step. Any other statement there (the end byte of a finished script, a
+  // statement that stopped with an error) is parsed afresh instead.
+  shell.resume = shell.pc != 0 && shell.codeBase != nullptr &&
+                 shell.codeBase[shell.statementStart] == kCommandStatement;
 
   for (uint32_t slot = kFirstTempString; slot < kStringSlotCount; ++slot) shell.strings[slot] = {};
   for (size_t i = 0; i < e.temporaries.size(); ++i)

@@ -23,7 +23,11 @@ int SaveState(const SHELL& shell, const char* name, uint32_t mask, SaveStorage& 
 int LoadState(SHELL& shell, const char* name, uint32_t mask, SaveStorage& storage);
 
 // The script device's state store over a storage: its Save and Load are
-// SaveState and LoadState.
+// SaveState and LoadState. The plug-in gives it the file device's storage
+// (script/state/windows_save_storage.h, library script_state_windows):
+//   static WindowsSaveStorage storage(*services->File(), programFolder);
+//   static SaveStateStore states(storage);
+//   static ScriptDevice device(host, &states);
 class SaveStateStore final : public ScriptStateStore {
  public:
   explicit SaveStateStore(SaveStorage& storage) : storage_(storage) {}

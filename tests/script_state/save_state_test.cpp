@@ -159,6 +159,50 @@ TEST_F(SaveStateTest, APendingCommandInsideAMacroResumes) {
   }
 }
 
+// The history alone (mask 16) moves read messages to a context whose index
+// gave the same script other bits; its running script reads them there.
+TEST_F(SaveStateTest, TheHistoryChunkRebasesTheRunningScript) {
+  ScriptAssembler main;
+  main.Message(0, 20, {"one"}).Message(0, 21, {"two"}).Command({Arg::Int(1)}).End();
+  ASSERT_EQ(LoadMain(main), 0);
+  ASSERT_EQ(Step().kind, kStepCommand);
+  ASSERT_EQ(Save(Shell(), "history.dat", 16), 0);
+
+  ScriptAssembler other;
+  other.Message(0, 0, {"a"}).Message(0, 0, {"b"}).Message(0, 0, {"c"}).End();
+  AddFile("other.mes", other);
+  SHELL& to = NewShell();
+  ASSERT_EQ(to.Load("other.mes", 0), 0);
+  ASSERT_EQ(to.Load("main.mes", 0), 0);
+  ASSERT_EQ(to.readBitBase, 3u);
+  ASSERT_EQ(Load(to, "history.dat", 16), 0);
+  EXPECT_EQ(to.readBitBase, 0u);
+  EXPECT_EQ(to.mainFirstReadBit, 0u);
+  uint32_t bit;
+  EXPECT_NE(to.readText.Find("other.mes", &bit), 0);  // the index is the file's
+
+  StepResult result{};
+  ASSERT_EQ(to.Run(&result), 0);
+  int32_t first = 0, second = 0;
+  to.GetFlag(20, &first);
+  to.GetFlag(21, &second);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(SaveStateTest, AStateSavedAtTheEndOfItsScriptStaysEnded) {
+  ASSERT_EQ(LoadMain(ScriptAssembler().Command({Arg::Int(1)}).End()), 0);
+  ASSERT_EQ(Step().kind, kStepCommand);
+  ASSERT_EQ(Step().code, StopEndOfScript);
+  ASSERT_EQ(Save(Shell(), "end.sav", 8), 0);
+
+  SHELL& to = NewShell();
+  ASSERT_EQ(Load(to, "end.sav", 8), 0);
+  StepResult result{};
+  EXPECT_EQ(to.Run(&result), -1);
+  EXPECT_EQ(result.code, StopEndOfScript);
+}
+
 TEST_F(SaveStateTest, LoadingWithMask1ChangesOnlyTheRegisters) {
   Shell().SetRegister(8, 88);
   Shell().SetFlag(8, 1);
