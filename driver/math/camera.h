@@ -15,7 +15,8 @@ struct ScreenViewport {
 // The camera members of the graphics device. The inverse screen matrix and
 // the far depth are kept in double: ScreenToWorld subtracts nearly equal
 // values scaled by the eye distance, which in float would put its results up
-// to 0.03 pixel off.
+// to 0.03 pixel off. Aligned to 4 bytes (see DoubleMatrix).
+#pragma pack(push, 4)
 struct Camera {
   Matrix viewProjection;  // the vertex shader's c0-c3
   Matrix view;
@@ -23,6 +24,8 @@ struct Camera {
   DoubleMatrix inverseScreen;  // inverse of view × projection × viewport matrix
   double farDepth;             // screen depth of the far plane
 };
+#pragma pack(pop)
+static_assert(sizeof(Camera) == 3 * 64 + 128 + 8 && alignof(Camera) == 4);
 
 // Sets the camera up for a client area of width × height pixels (fovy 45
 // degrees, eye distance from the height, near 1, far 10000) and the viewport

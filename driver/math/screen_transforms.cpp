@@ -16,10 +16,10 @@ struct Point {
 // The homogeneous screen point (x, y, depth, 1) through the inverse screen
 // matrix, divided by w.
 Point Unproject(const Camera& camera, double x, double y, double depth) {
-  const auto& m = camera.inverseScreen.m;
+  const DoubleMatrix& m = camera.inverseScreen;
   double h[4];
   for (int j = 0; j < 4; ++j) {
-    h[j] = x * m[0][j] + y * m[1][j] + depth * m[2][j] + m[3][j];
+    h[j] = x * m.m[0][j] + y * m.m[1][j] + depth * m.m[2][j] + m.m[3][j];
   }
   return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
 }

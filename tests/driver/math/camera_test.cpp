@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 #include "driver/math/matrix_routines.h"
 #include "driver/math/screen_transforms.h"
@@ -103,6 +104,17 @@ TEST(Camera, ViewportOffsetMovesTheScreenOrigin) {
   ASSERT_EQ(ScreenToWorld(camera, &v), 0);
   EXPECT_NEAR(v.x, -0.129f, 0.05f);
   EXPECT_NEAR(v.y, 0.096f, 0.05f);
+}
+
+// The graphics device holds its camera at an address that is 4 mod 8.
+TEST(Camera, WorksAtAFourByteAlignedAddress) {
+  alignas(8) unsigned char storage[sizeof(Camera) + 4];
+  auto* camera = new (storage + 4) Camera;
+  ASSERT_TRUE(SetUpCamera(camera, 800, 600, ScreenViewport{0, 0, 800, 600}));
+  Vector3 v = {0, 0, 0};
+  ASSERT_EQ(ScreenToWorld(*camera, &v), 0);
+  EXPECT_NEAR(v.x, -0.1286f, 1e-3f);
+  EXPECT_NEAR(camera->farDepth, 3106.291, 1e-3);
 }
 
 TEST(Camera, EmptyViewportCannotBeInverted) {
