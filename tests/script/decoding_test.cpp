@@ -23,6 +23,7 @@ TEST_F(ScriptTest, GameCommandReachesTheCallerThenTheScriptEnds) {
   EXPECT_EQ(result.arguments[1].kind, kCommandArgText);
   EXPECT_STREQ(reinterpret_cast<const char*>(result.arguments[1].value), "ab");
   EXPECT_STREQ(result.scriptName, "main.mes");
+  EXPECT_EQ(host_.yields, 1);  // once after every statement
 
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Shell().Run(&result), -1);
@@ -165,6 +166,8 @@ const BrokenCode kBrokenCode[] = {
     {"a literal without NUL", {125, 0xE5, 'a'}, ErrBadFile},
     {"an integer cut off", {125, 0xE4, 1, 2}, ErrBadFile},
     {"a variable cut off", {125, 0xE7, 1}, ErrBadFile},
+    {"a command with a string slot past the records", {125, 0xE8, 0x00, 0x03, 2}, ErrStringSlot},
+    {"a jump to a string slot past the records", {45, 0xE8, 0x00, 0x03, 2}, ErrStringSlot},
     {"a block without its length word", {35, 0xE2, 0, 3, 0x11, 'a', 0, 5, 2}, ErrBadArgument},
     {"a block length word cut off", {35, 0xE2, 0, 3, 0xE4, 1}, ErrBadFile},
     {"a block length past the image", {35, 0xE2, 0, 3, 0xE4, 0x00, 0x01, 0, 0, 5, 2}, ErrBadFile},

@@ -265,23 +265,30 @@ TEST_F(ScriptTest, FarCallIntoAnEmptySlotKeepsItsFrame) {
 }
 
 TEST_F(ScriptTest, CodeInUseCannotBeFreedOrReplaced) {
-  ScriptAssembler sub;
-  sub.Statement(Opcode::FreeScript, {Arg::Int(2)}).End();
-  AddFile("sub.mes", sub);
-  ScriptAssembler reload;
-  reload.Statement(Opcode::Call, {Arg::Text("sub.mes"), Arg::Int(2)}).End();
-  AddFile("reload.mes", reload);
-  ScriptAssembler script;
-  script.Statement(Opcode::Call, {Arg::Text("sub.mes"), Arg::Int(2)});
-  script.Statement(Opcode::Call, {Arg::Int(2)}).End();
-  ASSERT_EQ(LoadMain(script), 0);
-  EXPECT_EQ(Step().code, ErrBadArgument);  // sub.mes frees its own slot
-  EXPECT_FALSE(Shell().subScripts[2].image.empty());
-
+  ScriptAssembler other;
+  other.End();
+  AddFile("other.mes", other);
+  // A sub-script that replaces, or frees, the slot it runs in.
+  ScriptAssembler replacing;
+  replacing.Statement(Opcode::Call, {Arg::Text("other.mes"), Arg::Int(2)}).End();
   ScriptAssembler freeing;
-  freeing.Statement(Opcode::FreeScript, {Arg::Int(2)}).Statement(Opcode::FreeScript, {Arg::Int(256)});
-  freeing.End();
-  ASSERT_EQ(LoadMain(freeing), 0);
+  freeing.Statement(Opcode::FreeScript, {Arg::Int(2)}).End();
+  for (const ScriptAssembler* sub : {&replacing, &freeing}) {
+    AddFile("sub.mes", *sub);
+    ScriptAssembler script;
+    script.Statement(Opcode::Call, {Arg::Text("sub.mes"), Arg::Int(2)});
+    script.Statement(Opcode::Call, {Arg::Int(2)}).End();
+    ASSERT_EQ(LoadMain(script), 0);
+    EXPECT_EQ(Step().code, ErrBadArgument);
+    EXPECT_EQ(Shell().subScripts[2].name, "sub.mes");
+    EXPECT_FALSE(Shell().subScripts[2].image.empty());
+  }
+
+  // Once nothing runs in it the slot can go.
+  ScriptAssembler script;
+  script.Statement(Opcode::FreeScript, {Arg::Int(2)}).Statement(Opcode::FreeScript, {Arg::Int(256)});
+  script.End();
+  ASSERT_EQ(LoadMain(script), 0);
   EXPECT_EQ(Step().code, ErrSlotNumber);
   EXPECT_TRUE(Shell().subScripts[2].image.empty());
 }
