@@ -80,12 +80,6 @@ D3DFORMAT DirectGraphics::DesktopAdapterFormat() const {
 
 _ID3DTexture* DirectGraphics::TextureManager() const { return textureManager_; }
 
-Camera DirectGraphics::CurrentCamera() const {
-  Camera camera;
-  std::memcpy(&camera, state_.camera, sizeof camera);
-  return camera;
-}
-
 int DirectGraphics::Initialize() {
   d3d9_ = LoadLibraryA("d3d9.dll");
   if (!d3d9_) return -1;
@@ -243,10 +237,8 @@ int DirectGraphics::CreateDevice(int) {
 
   LoadVertexShader();
   state_.device->GetViewport(&state_.viewport);
-  Camera camera{};
-  SetUpCamera(&camera, client.right, client.bottom,
+  SetUpCamera(&state_.camera, client.right, client.bottom,
               {state_.viewport.X, state_.viewport.Y, state_.viewport.Width, state_.viewport.Height});
-  std::memcpy(state_.camera, &camera, sizeof camera);
   textureManager_ = new (std::nothrow) D3DTextureManager(this);
 
   for (UINT i = 0; i < pp.BackBufferCount + 1; ++i) ClearAndPresent();
@@ -289,8 +281,7 @@ int DirectGraphics::SetDefaultStates(int) {
   d->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
   d->SetVertexShader(state_.vertexShader);
   d->SetVertexDeclaration(state_.vertexDeclaration);
-  const Camera camera = CurrentCamera();
-  d->SetVertexShaderConstantF(kShaderViewProjection, &camera.viewProjection._11, 4);
+  d->SetVertexShaderConstantF(kShaderViewProjection, &state_.camera.viewProjection._11, 4);
   return 0;
 }
 

@@ -31,9 +31,7 @@ struct GraphicsState {
   IDirect3DVertexShader9* vertexShader;
   IDirect3DVertexDeclaration9* vertexDeclaration;
   D3DPRESENT_PARAMETERS presentParameters;
-  // The camera as bytes: Camera holds doubles (8-byte alignment) but the
-  // device sits at root +0x004.
-  uint8_t camera[sizeof(Camera)];
+  Camera camera;
   int32_t blendMode;
   DWORD behaviourFlags;
   DWORD ownerThread;
@@ -96,7 +94,6 @@ class DirectGraphics : public _IDirectGraphics {
   virtual HRESULT CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT format);
 
   GraphicsState& State() { return state_; }
-  Camera CurrentCamera() const;
   _ID3DTexture* TextureManager() const;
 
   // The adapter format against which texture formats are checked: that of a

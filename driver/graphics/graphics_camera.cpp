@@ -10,11 +10,11 @@ Vector3* AsVector(float* v) { return reinterpret_cast<Vector3*>(v); }
 }  // namespace
 
 int DirectGraphics::ScreenToWorld(float* point) {
-  return ::ScreenToWorld(CurrentCamera(), AsVector(point));
+  return ::ScreenToWorld(state_.camera, AsVector(point));
 }
 
 int DirectGraphics::WorldToScreen(float* point) {
-  return ::WorldToScreen(CurrentCamera(), AsVector(point));
+  return ::WorldToScreen(state_.camera, AsVector(point));
 }
 
 int DirectGraphics::MatrixIdentity(float* out) { return ::MatrixIdentity(AsMatrix(out)); }
@@ -24,20 +24,20 @@ int DirectGraphics::MatrixCombine(float* out, const float* a, const float* b, co
 }
 
 int DirectGraphics::MatrixTranslation(float* out, float x, float y, float z) {
-  return ::MatrixTranslation(CurrentCamera(), AsMatrix(out), x, y, z);
+  return ::MatrixTranslation(state_.camera, AsMatrix(out), x, y, z);
 }
 
 int DirectGraphics::MatrixRotation(float* out, float px, float py, float pz, float ax, float ay,
                                    float az) {
   const float k = HalfTexelOffset(int(state_.presentParameters.BackBufferWidth),
                                   int(state_.presentParameters.BackBufferHeight));
-  return ::MatrixRotation(CurrentCamera(), k, AsMatrix(out), px, py, pz, ax, ay, az);
+  return ::MatrixRotation(state_.camera, k, AsMatrix(out), px, py, pz, ax, ay, az);
 }
 
 int DirectGraphics::MatrixScaling(float* out, float x, float y, float z, float percent) {
-  return ::MatrixScaling(CurrentCamera(), AsMatrix(out), x, y, z, percent);
+  return ::MatrixScaling(state_.camera, AsMatrix(out), x, y, z, percent);
 }
 
 int DirectGraphics::GetEyePosition(float* out) {
-  return ::GetEyePosition(CurrentCamera(), AsVector(out));
+  return ::GetEyePosition(state_.camera, AsVector(out));
 }

@@ -1,0 +1,165 @@
+// Start-up of the graphics device on devices that Wine does not have (through
+// stood-in capabilities), on windows of unusual sizes, and without Direct3D.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/graphics/direct_graphics.h"
+#include "driver/graphics/texture_manager.h"
+#include "tests/driver/graphics/graphics_window.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using graphicstest::DeviceOnWindow;
+
+// A device whose adapter answers as a weaker one would.
+class StoodInDevice final : public DirectGraphics {
+ public:
+  HRESULT ReadDeviceCaps(D3DCAPS9* caps) override {
+    if (noHal) return D3DERR_NOTAVAILABLE;
+    const HRESULT result = DirectGraphics::ReadDeviceCaps(caps);
+    if (oneStage) caps->MaxTextureBlendStages = 1;
+    if (noHardwareVertices) caps->DevCaps &= ~DWORD(D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    return result;
+  }
+  HRESULT CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT format) override {
+    if (noAlphaTextures && format == D3DFMT_A8R8G8B8) return D3DERR_NOTAVAILABLE;
+    if (noA8 && format == D3DFMT_A8) return D3DERR_NOTAVAILABLE;
+    return DirectGraphics::CheckTextureFormat(adapterFormat, format);
+  }
+
+  bool noHal = false;
+  bool oneStage = false;
+  bool noHardwareVertices = false;
+  bool noAlphaTextures = false;
+  bool noA8 = false;
+};
+
+const char kErrorTitle[] = "[QX-14] Video Device Error!!";
+const char kInformationTitle[] = "[QX-14] Video Device Information";
+
+TEST(GraphicsStart, WithoutAlphaTexturesTheDeviceRunsInSafeMode) {
+  testsupport::MessageBoxWatcher watcher;
+  StoodInDevice graphics;
+  graphics.noAlphaTextures = true;
+  graphics.noA8 = true;
+  DeviceOnWindow device(&graphics, 320, 240);
+  ASSERT_EQ(device.initialized, 0);
+  ASSERT_EQ(device.created, 0);
+  EXPECT_EQ(graphics.State().safeMode, 1u);
+  const auto boxes = watcher.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, kInformationTitle);
+  EXPECT_NE(boxes[0].text.find("セーフモードで実行されます。"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find(graphics.State().displayDeviceString), std::string::npos);
+  // Without A8 the masks take a 16-bit format.
+  EXPECT_EQ(graphics.State().maskTexelBits, 16);
+
+  _ID3DTexture* manager = graphics.TextureManager();
+  TextureRecord* record = nullptr;
+  ASSERT_EQ(manager->CreateTexture(&record, 64, 64, kTextureAlpha32), 0);
+  EXPECT_EQ(record->formatCode, kTextureA4R4G4B4);
+  EXPECT_EQ(record->tileFormat, uint32_t(D3DFMT_A4R4G4B4));
+  EXPECT_EQ(manager->CheckFormat(kTextureR5G6B5), -2);
+  EXPECT_EQ(manager->CreateMask(record), 0);
+  EXPECT_EQ(record->maskTexelBits, 16);
+  EXPECT_EQ(manager->DestroyTexture(record), 0);
+}
+
+TEST(GraphicsStart, FewBlendStagesShowTheBoxButKeepFullColour) {
+  testsupport::MessageBoxWatcher watcher;
+  StoodInDevice graphics;
+  graphics.oneStage = true;
+  graphics.noHardwareVertices = true;
+  DeviceOnWindow device(&graphics, 320, 240);
+  ASSERT_EQ(device.initialized, 0);
+  ASSERT_EQ(device.created, 0);
+  EXPECT_EQ(graphics.State().safeMode, 0u);
+  EXPECT_EQ(watcher.Boxes().size(), 1u);
+  // Without hardware transform the device uses software vertex processing.
+  EXPECT_EQ(graphics.State().behaviourFlags, 0x24u);
+  DisplayDeviceInfo info;
+  ASSERT_EQ(graphics.GetDeviceInfo(&info), 0);
+  EXPECT_EQ(info.capabilities, 0x41u);
+}
+
+TEST(GraphicsStart, WithoutAHalDeviceInitializeFailsWithTheErrorBox) {
+  testsupport::MessageBoxWatcher watcher;
+  StoodInDevice graphics;
+  graphics.noHal = true;
+  DeviceOnWindow device(&graphics, 320, 240);
+  EXPECT_EQ(device.initialized, -1);
+  EXPECT_EQ(graphics.HasDirect3D(), -1);
+  const auto boxes = watcher.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, kErrorTitle);
+  EXPECT_EQ(boxes[0].text, "ビデオデバイスに、HAL が見つかりませんでした。");
+}
+
+TEST(GraphicsStart, AClientAreaOfNoWidthGetsNoDevice) {
+  DirectGraphics graphics;
+  DeviceOnWindow device(&graphics, 0, 240);
+  ASSERT_EQ(device.initialized, 0);
+  EXPECT_EQ(device.created, -1);
+  EXPECT_EQ(graphics.HasDevice(), -1);
+  EXPECT_EQ(graphics.TextureManager(), nullptr);
+}
+
+TEST(GraphicsStart, AScreenSizedWindowIsMovedToTheCornerAndNeverSwitches) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  DirectGraphics graphics;
+  DeviceOnWindow device(&graphics, screenWidth, screenHeight, 30, 20);
+  ASSERT_EQ(device.created, 0);
+  EXPECT_EQ(graphics.IsScreenSized(), -1);
+  int flag = 0;
+  EXPECT_EQ(graphics.GetFullScreen(&flag), -2);
+  EXPECT_EQ(graphics.SetFullScreen(1), -1);
+  POINT origin{0, 0};
+  ClientToScreen(device.host.window, &origin);
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0);
+  EXPECT_TRUE(GetWindowLongA(device.host.window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// Runs in a child process whose Wine has no d3d9 (see the next test).
+TEST(GraphicsStart, WithoutDirect3DChild) {
+  if (!std::getenv("GRAPHICS_TEST_NO_D3D")) GTEST_SKIP() << "run by WithoutDirect3D";
+  DirectGraphics graphics;
+  EXPECT_EQ(graphics.Initialize(), -1);
+  EXPECT_EQ(graphics.HasDirect3D(), -1);
+  EXPECT_EQ(graphics.Shutdown(), 0);
+}
+
+TEST(GraphicsStart, WithoutDirect3DInitializeFailsSilently) {
+  // A copy of this program under a name for which Wine's per-program
+  // settings disable d3d9.
+  const char kCopyName[] = "graphics_without_d3d9.exe";
+  const std::string folder = testsupport::MakeProgramFolder("graphics_without_d3d9");
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  testsupport::CopyInto(program, folder + kCopyName);
+  const std::string key = std::string("Software\\Wine\\AppDefaults\\") + kCopyName + "\\DllOverrides";
+  HKEY overrides = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &overrides, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(overrides, "d3d9", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  RegCloseKey(overrides);
+
+  SetEnvironmentVariableA("GRAPHICS_TEST_NO_D3D", "1");
+  const testsupport::ProgramResult result = testsupport::RunProgram(
+      folder + kCopyName, "--gtest_filter=GraphicsStart.WithoutDirect3DChild", 60000);
+  SetEnvironmentVariableA("GRAPHICS_TEST_NO_D3D", nullptr);
+  RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
+}
+
+}  // namespace
