@@ -318,6 +318,8 @@ int ReadChunks(const SHELL& shell, const std::vector<uint8_t>& payload, uint32_t
     // A size below the head would never move the walk on.
     if (size < kChunkHeadSize || size > left) return ErrBadFile;
     if (ChunkSelected(mask, chunk)) {
+      // A writer puts each chunk once; a second copy would mix into the first.
+      if (state->Has(chunk)) return ErrBadFile;
       ChunkReader body(head + kChunkHeadSize, size - kChunkHeadSize);
       if (int result = kReaders[chunk](shell, body, state)) return result;
       if (body.left() != 0) return ErrBadFile;

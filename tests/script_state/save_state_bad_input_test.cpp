@@ -180,6 +180,7 @@ TEST_F(SaveStateBadInputTest, RefusesBrokenChunkFraming) {
   ExpectRefused("unknown tag", Join({regs, unknown}), ErrUnknownChunk);
   ExpectRefused("size 0", Join({regs, zeroSize}), ErrBadFile);
   ExpectRefused("size past the end", pastEnd, ErrBadFile);
+  ExpectRefused("the same chunk twice", Join({regs, regs}), ErrBadFile);
   ExpectRefused("trailing bytes", Join({regs, Words({1})}), ErrBadFile);
   ExpectRefused("body longer than its fields", Join({regs, longBody}), ErrBadFile);
   ExpectRefused("payload below 16 bytes", Chunk(".exm", Words({0})), ErrBadFile);
