@@ -349,17 +349,21 @@ void DirectGraphics::EndFrameLock() {
   CurrentGraphicsHost().Sleep(0);
 }
 
+void WaitUntilRestoredOrEnding(HANDLE restored) {
+  GraphicsHost& host = CurrentGraphicsHost();
+  while (WaitForSingleObject(restored, 10) != WAIT_OBJECT_0 && !host.IsEnding()) {
+  }
+}
+
 // Presents; when that fails, asks the device-owner thread for a restore and
-// waits until it is done or the program ends. The quit signal has no handle
-// of its own here, so the wait looks at it between short waits.
+// waits until it is done or the program ends.
 bool DirectGraphics::PresentAndRecover() {
   GraphicsHost& host = CurrentGraphicsHost();
   if (host.IsEnding() || !IsWindow(state_.presentParameters.hDeviceWindow)) return false;
   if (SUCCEEDED(state_.device->Present(nullptr, nullptr, nullptr, nullptr))) return true;
   ResetEvent(state_.restoredEvent);
   RestoreDevice();
-  while (WaitForSingleObject(state_.restoredEvent, 10) != WAIT_OBJECT_0 && !host.IsEnding()) {
-  }
+  WaitUntilRestoredOrEnding(state_.restoredEvent);
   return true;
 }
 

@@ -116,6 +116,11 @@ class DirectGraphics : public _IDirectGraphics {
   D3DTextureManager* textureManager_;
 };
 
+// Waits until `restored` is set or the program is ending. The quit signal
+// has no handle here, so the wait looks at it between short waits; a render
+// thread that waits for a restore thus never outlives the program.
+void WaitUntilRestoredOrEnding(HANDLE restored);
+
 // The driver library's module handle ("dxbridge.dll"), or this executable's
 // when the graphics device is linked into a program.
 HMODULE DriverModule();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -386,6 +387,33 @@ TEST_F(GraphicsDeviceTest, FramesPresentAndRestoreAnswersByThread) {
   device_->host.ending = true;
   EXPECT_EQ(graphics_->PresentFrame(), -1);
   device_->host.ending = false;
+}
+
+TEST_F(GraphicsDeviceTest, AWaitForARestoreEndsWithTheRestoreOrTheProgram) {
+  HANDLE restored = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  struct Case {
+    bool setRestored;  // else the program ends
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    ResetEvent(restored);
+    std::atomic<bool> done{false};
+    std::thread waiter([&] {
+      WaitUntilRestoredOrEnding(restored);
+      done = true;
+    });
+    Sleep(50);
+    EXPECT_FALSE(done) << "returned before anything happened";
+    if (c.setRestored)
+      SetEvent(restored);
+    else
+      device_->host.ending = true;
+    const DWORD start = GetTickCount();
+    while (!done && GetTickCount() - start < 2000) Sleep(1);
+    EXPECT_TRUE(done) << (c.setRestored ? "restored" : "ending");
+    waiter.join();
+    device_->host.ending = false;
+  }
+  CloseHandle(restored);
 }
 
 TEST_F(GraphicsDeviceTest, DeviceInfoNamesTheAdapterAndTheVertexProcessing) {
