@@ -252,6 +252,20 @@ TEST_F(ScriptTest, FarCallRunsASubScriptAndReturns) {
   EXPECT_EQ(Register(1), 1);
 }
 
+TEST_F(ScriptTest, FarCallNestingStopsAt1024) {
+  ScriptAssembler sub;
+  sub.ExpressionStatement(Count(0)).Statement(Opcode::Call, {Arg::Int(0)});
+  AddFile("self.mes", sub);
+  ScriptAssembler script;
+  script.ExpressionStatement(E().String(4).Text("self.mes").Op(O::Assign));
+  script.Statement(Opcode::Call, {Arg::String(4), Arg::Int(0)});
+  script.Statement(Opcode::Call, {Arg::Int(0)}).End();
+  ASSERT_EQ(LoadMain(script), 0);
+  EXPECT_EQ(RunToStop(), ErrNestTooDeep);
+  EXPECT_EQ(Shell().farCallNesting, 1024u);
+  EXPECT_EQ(Register(0), 1024);
+}
+
 TEST_F(ScriptTest, FarCallIntoAnEmptySlotKeepsItsFrame) {
   ScriptAssembler script;
   script.Statement(Opcode::Call, {Arg::Int(7)}).End();
