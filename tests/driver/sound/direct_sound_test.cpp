@@ -458,6 +458,45 @@ TEST_F(SoundStreams, HalvesFreeInRealTimeAfterPlay) {
   EXPECT_EQ(device_.DestroyStream(stream), 0);
 }
 
+// The level meter locks the whole buffer from another thread while the
+// streaming thread refills it; neither may keep the other out for long.
+TEST_F(SoundStreams, MeterLocksBesideTheWriter) {
+  SoundStream* stream = Create(4410, 44100, 16, 2);  // 25 ms halves
+  ASSERT_NE(stream, nullptr);
+  WriteHalf(stream, 0);
+  WriteHalf(stream, 0);
+  ASSERT_EQ(device_.Play(stream), 0);
+  std::atomic<int> refills{0};
+  std::atomic<bool> writerDone{false};
+  Watchdog watchdog(device_, stream, 10000);
+  std::thread writer([&] {
+    for (int i = 0; i < 20; ++i) {
+      void* bits = nullptr;
+      if (device_.LockNextHalf(stream, &bits, 0) != 0) break;
+      device_.UnlockHalf(stream);
+      ++refills;
+    }
+    writerDone = true;
+  });
+  int meterLocks = 0;
+  bool sizesRight = true;
+  while (!writerDone) {
+    void* bits = nullptr;
+    uint32_t bytes = 0;
+    if (device_.LockAll(stream, &bits, &bytes) != 0) break;
+    sizesRight = sizesRight && bytes == 2 * 4410u;
+    device_.Unlock(stream);
+    ++meterLocks;
+    Sleep(1);
+  }
+  writer.join();
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_EQ(refills.load(), 20);
+  EXPECT_GT(meterLocks, 20);
+  EXPECT_TRUE(sizesRight) << "LockAll covers both halves";
+  EXPECT_EQ(device_.DestroyStream(stream), 0);
+}
+
 TEST_F(SoundStreams, StopAtBoundaryPausesOnceTheWriterHasRefilled) {
   SoundStream* stream = Create(4410, 44100, 16, 2);  // 25 ms halves
   ASSERT_NE(stream, nullptr);
