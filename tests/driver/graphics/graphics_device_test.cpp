@@ -134,6 +134,11 @@ TEST_F(GraphicsDeviceTest, BlendModesCombineWithWhatIsBelow) {
       {"multiply by white", 0xFFFFFFFF, 0xFF808080, kBlendMultiply, 0xFF808080},
       {"multiply halves", 0xFF808080, 0xFF808080, kBlendMultiply, 0xFF404040},
       {"darken then add, opaque", 0xFF808080, 0xFF204060, kBlendDarkenAdd, 0xFF204060},
+      // Half alpha: normal mixes, additive adds half, mode 3 darkens the
+      // destination by half and adds the picture in full.
+      {"normal, half alpha", 0xFF808080, 0x80204060, kBlendNormal, 0xFF506070},
+      {"additive, half alpha", 0xFF808080, 0x80204060, kBlendAdditive, 0xFF90A0B0},
+      {"darken then add, half alpha", 0xFF808080, 0x80204060, kBlendDarkenAdd, 0xFF6080A0},
       {"mode 0 draws nothing", 0xFF808080, 0xFF204060, 0, 0xFF808080},
       {"mode 5 draws nothing", 0xFF808080, 0xFF204060, 5, 0xFF808080},
   };

@@ -1,0 +1,25 @@
+#pragma once
+// The driver's one root object, handed to the host when the library loads:
+// the graphics device at +0x004 (with the texture manager's pointer as its
+// last word, +0x4b0), the sound device at +0x4b4 and the media-player
+// factory's place at +0x524.
+#include "driver/graphics/direct_graphics.h"
+#include "driver/sound/direct_sound.h"
+#include "plugin/directx.h"
+
+class DirectXRoot final : public _IDirectX {
+ public:
+  int Destroy() override;
+  int Initialize() override;
+  int Shutdown() override;
+  int RestoreDevice() override;
+
+  DirectGraphics graphics;
+  DirectSoundDevice sound;
+  // The media-player factory (a vtable pointer only) is not part of this
+  // library yet; its word stays null.
+  void* mediaPlayerFactory = nullptr;
+};
+
+// The library's root, built on the first call.
+DirectXRoot* DriverRootObject();
