@@ -1,0 +1,15 @@
+#pragma once
+// What the host's own services reach of the rest of the system.
+#include "plugin/services.h"
+
+class _IDirectX;
+class _IDirectGraphics;
+
+// The service table while it exists.
+ServiceTable* HostServices();
+void SetHostServices(ServiceTable* services);
+
+// The driver root and its graphics part, or null without a driver.
+_IDirectX* HostDriverRoot();
+_IDirectGraphics* HostGraphics();
+void SetHostDriverRoot(_IDirectX* root);

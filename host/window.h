@@ -1,0 +1,36 @@
+#pragma once
+// The host's one top-level window: _IWindow (service table 0x10), the window
+// procedure, window hooks and the main thread's message pump.
+#include <windows.h>
+
+#include "plugin/host_services.h"
+#include "plugin/window.h"
+
+class WindowService final : public _IWindow {
+ public:
+  WindowService();   // registers the class and creates the hidden window
+  ~WindowService();  // saves the position, frees hooks, unregisters the class
+
+  int Destroy() override { return 0; }
+  int GetHandle(void** window) override;
+  int Show(int clientWidth, int clientHeight) override;
+  int SetTitle(const char* text) override;
+  int SetIconFile(const char* file) override;
+  int SetCursorFile(const char* file) override;
+  int SetFullScreen(int on) override;
+  int GetFullScreen(int* out) override;
+  int GetDC(void** dc) override;
+  int ReleaseDC(void* dc) override;
+};
+
+// The function handed out for IID_AddWindowHook.
+void __stdcall AddWindowHook(WindowHookCallback callback, uint32_t user);
+
+// Drops the hooks whose code lies in MODULE; called before it is unloaded.
+void RemoveWindowHooksOf(HMODULE module);
+
+// Main loop, once per turn: pending cursor, waiting messages, pending
+// display switch. -1 when WM_QUIT was met.
+int PumpMessages();
+
+WindowRecord& HostWindowRecord();

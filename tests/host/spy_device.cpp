@@ -1,0 +1,29 @@
+// A device module whose every slot logs its call (SPY_NAME, SPY_GROUP).
+#include <windows.h>
+
+#include "plugin/module_entry.h"
+#include "tests/host/spy_interfaces.h"
+#include "tests/host/spy_log.h"
+
+namespace {
+
+void LogCall(uint32_t offset, int slot, const uint32_t* words, int count) {
+  char text[160];
+  int length = wsprintfA(text, "%s %x %d", SPY_NAME, offset, slot);
+  for (int i = 0; i < count; ++i) length += wsprintfA(text + length, " %d", int(words[i]));
+  SpyLog("%s", text);
+}
+
+void* CreateRoot() {
+  static SpyRoot root(SPY_GROUP);
+  SetSpyRecorder(&LogCall);
+  SpyLog("load %s", SPY_NAME);
+  return &root;
+}
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_DETACH) SpyLog("unload %s", SPY_NAME);
+  return PluginEntry(module, reason, &CreateRoot, RootFailure::FailLoad);
+}

@@ -1,0 +1,45 @@
+// An extend module with key 0x10101 that logs its calls.
+#include <windows.h>
+
+#include "plugin/extend.h"
+#include "plugin/module_entry.h"
+#include "tests/host/spy_log.h"
+
+namespace {
+
+class SpyCall final : public _IExtendCall {
+ public:
+  int Destroy() override { return 0; }
+  int Release() override { SpyLog("extend call Release"); return 0; }
+  int AttachLayer(LayerRecord*) override { return 0; }
+  int DetachLayer(LayerRecord*) override { return 0; }
+  int Command(int command, va_list arguments) override {
+    SpyLog("extend call Command %d %d", command, va_arg(arguments, int));
+    return 0;
+  }
+  int IsRunning(int* out) override { if (out) *out = 1; return 0; }
+  int Control(uint32_t mode) override { SpyLog("extend call Control %u", mode); return 0; }
+  int OnFrame(LayerRecord*) override { return 0; }
+  int Tick() override { return 0; }
+};
+
+class SpyExtend final : public _IRefExtend {
+ public:
+  int Destroy() override { return 0; }
+  int GetKey(uint32_t* out) override { *out = 0x10101; return 0; }
+  int CreateCall(void** out) override { static SpyCall call; *out = &call; return 0; }
+  int TickAll() override { SpyLog("extend TickAll"); return 0; }
+};
+
+void* CreateRoot() {
+  static SpyExtend extend;
+  SpyLog("load extend");
+  return &extend;
+}
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_DETACH) SpyLog("unload extend");
+  return PluginEntry(module, reason, &CreateRoot, RootFailure::Ignore);
+}
