@@ -61,6 +61,11 @@ class PrimaryProbe {
   void SetPan(LONG pan) {
     if (primary_) primary_->SetPan(pan);
   }
+  WAVEFORMATEX Format() const {
+    WAVEFORMATEX format{};
+    if (primary_) primary_->GetFormat(&format, sizeof format, nullptr);
+    return format;
+  }
 
  private:
   IDirectSound8* device_ = nullptr;
@@ -182,7 +187,7 @@ TEST_F(SoundDeviceFakeMixer, SpeakerPercentFromTheMixer) {
   }
 }
 
-TEST(SoundDeviceSpeaker, PrimaryPanIsCentredAndPutBack) {
+TEST(SoundDeviceSpeaker, ActivationSetsThePrimaryFormatAndCentresThePan) {
   TestSoundHost host;
   PrimaryProbe probe(host.Window());  // keeps the device and its pan alive
   probe.SetPan(-2000);
@@ -191,6 +196,12 @@ TEST(SoundDeviceSpeaker, PrimaryPanIsCentredAndPutBack) {
   ASSERT_EQ(device.Initialize(), 0);
   ASSERT_EQ(device.Activate(0), 0);
   EXPECT_EQ(probe.Pan(), 0) << "centred at activation";
+  const WAVEFORMATEX format = probe.Format();
+  EXPECT_EQ(format.wFormatTag, WAVE_FORMAT_PCM);
+  EXPECT_EQ(format.nSamplesPerSec, 44100u);
+  EXPECT_EQ(format.wBitsPerSample, 16);
+  EXPECT_EQ(format.nChannels, 2);
+  EXPECT_EQ(format.nBlockAlign, 4);
   struct Case {
     int pan;
     LONG primary;
