@@ -60,8 +60,6 @@ class ScriptDevice : public _IScript,
   int WriteExtMemory(SHELL* shell, const void* source, uint32_t offset, uint32_t size) override;
   int ZeroExtMemory(SHELL* shell) override;
 
-  void SetStateStore(ScriptStateStore* states) { states_ = states; }
-
  private:
   ScriptHost& host_;
   ScriptStateStore* states_;

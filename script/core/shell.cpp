@@ -12,8 +12,6 @@ SHELL::SHELL(ScriptHost& scriptHost)
   host.CreateSaveFolder();
 }
 
-int SHELL::AddRef() { return ++referenceCount; }
-
 int SHELL::Release() {
   const int count = --referenceCount;
   if (count == 0) delete this;

@@ -132,11 +132,11 @@ class SHELL {
   SHELL(const SHELL&) = delete;
   SHELL& operator=(const SHELL&) = delete;
 
-  int AddRef();
-  // At 0 the context deletes itself.
+  // Contexts start with one reference, the device's; at 0 the context
+  // deletes itself.
   int Release();
 
-  // Interpreter (run.cpp, script_loader.cpp).
+  // Interpreter (shell.cpp, script_loader.cpp).
   int Load(const char* file, uint32_t selector);
   int Reset();
   int Run(StepResult* out);
@@ -153,11 +153,12 @@ class SHELL {
   int GetString(uint32_t slot, const char** out) const;
   int AppendString(uint32_t slot, const char* text);
   int FreeString(uint32_t slot);
+  // The next temporary slot; 768 (refused by the string operations) once
+  // the temporaries are used up.
   uint32_t AllocTempString();
   void FreeTempStrings();
 
-  // Backlog (message_log.cpp) and extended memory (variables.cpp).
-  MessageLog log;
+  // Extended memory (variables.cpp).
   int AllocateExtMemory(uint32_t size);
   uint32_t GetExtMemorySize() const { return uint32_t(extMemory.size()); }
   int ReadExtMemory(void* destination, uint32_t offset, uint32_t size) const;
@@ -219,6 +220,7 @@ class SHELL {
   std::array<StatementArg, kArgumentCapacity> arguments{};
 
   ReadTextIndex readText;
+  MessageLog log;
 
   StepResult stepResult{};
   std::array<CommandArg, kArgumentCapacity> commandArgs{};
