@@ -346,6 +346,15 @@ TEST_F(GraphicsDeviceTest, EndCaptureChecksTheTargetAndCancelLeavesTheDeviceUsab
   EXPECT_EQ(answer, -2);
   EXPECT_EQ(graphics_->CancelCapture(), 0);
   EXPECT_EQ(graphics_->CancelCapture(), 0);  // nothing left to release twice
+  // The device draws to its back buffer again, not to the abandoned target.
+  IDirect3DDevice9* d = graphics_->State().device;
+  IDirect3DSurface9* target = nullptr;
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(d->GetRenderTarget(0, &target), D3D_OK);
+  ASSERT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  EXPECT_EQ(target, backBuffer);
+  target->Release();
+  backBuffer->Release();
 
   // Frames and captures go on as before.
   ASSERT_EQ(graphics_->BeginFrame(), 0);
@@ -353,6 +362,17 @@ TEST_F(GraphicsDeviceTest, EndCaptureChecksTheTargetAndCancelLeavesTheDeviceUsab
   BeginCapture();
   Draw(record, kBlendNormal);
   EXPECT_EQ(EndCapture().At(0, 0), 0xFF336699u);
+
+  // A cancel after a finished capture finds nothing left to release, and
+  // the window still presents.
+  EXPECT_EQ(graphics_->CancelCapture(), 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(graphics_->BeginFrame(), 0);
+    EXPECT_EQ(graphics_->EndFrame(), 0);
+  }
+  BeginCapture();
+  Draw(record, kBlendNormal);
+  EXPECT_EQ(EndCapture().At(15, 15), 0xFF336699u);
 }
 
 TEST_F(GraphicsDeviceTest, ALockableTargetServesWhenTexturesMustBeSquare) {
