@@ -144,19 +144,12 @@ TEST(GraphicsStart, WithoutDirect3DInitializeFailsSilently) {
   char program[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, program, MAX_PATH);
   testsupport::CopyInto(program, folder + kCopyName);
-  const std::string key = std::string("Software\\Wine\\AppDefaults\\") + kCopyName + "\\DllOverrides";
-  HKEY overrides = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &overrides, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(overrides, "d3d9", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-  RegCloseKey(overrides);
+  graphicstest::DisabledLibrary noDirect3D(kCopyName, "d3d9");
 
   SetEnvironmentVariableA("GRAPHICS_TEST_NO_D3D", "1");
   const testsupport::ProgramResult result = testsupport::RunProgram(
       folder + kCopyName, "--gtest_filter=GraphicsStart.WithoutDirect3DChild", 60000);
   SetEnvironmentVariableA("GRAPHICS_TEST_NO_D3D", nullptr);
-  RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.boxes.empty());

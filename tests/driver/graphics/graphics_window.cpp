@@ -81,4 +81,18 @@ void Picture::Set(int x, int y, uint32_t bgra) {
   std::memcpy(&pixels[(size_t(y) * width + x) * (bits / 8)], &bgra, bits / 8);
 }
 
+DisabledLibrary::DisabledLibrary(const std::string& program, const char* library)
+    : key_("Software\\Wine\\AppDefaults\\" + program + "\\DllOverrides") {
+  HKEY overrides = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &overrides, nullptr),
+            ERROR_SUCCESS);
+  if (!overrides) return;
+  // An empty value disables the library.
+  RegSetValueExA(overrides, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+  RegCloseKey(overrides);
+}
+
+DisabledLibrary::~DisabledLibrary() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
+
 }  // namespace graphicstest

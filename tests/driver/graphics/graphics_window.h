@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "driver/graphics/direct_graphics.h"
@@ -66,6 +67,19 @@ struct Frame {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// Has Wine leave `library` out of the program named `program` (a file name)
+// for as long as it lives.
+class DisabledLibrary {
+ public:
+  DisabledLibrary(const std::string& program, const char* library);
+  ~DisabledLibrary();
+  DisabledLibrary(const DisabledLibrary&) = delete;
+  DisabledLibrary& operator=(const DisabledLibrary&) = delete;
+
+ private:
+  std::string key_;
 };
 
 }  // namespace graphicstest

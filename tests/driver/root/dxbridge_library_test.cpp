@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "driver/graphics/vertex_shader.h"
+#include "tests/driver/graphics/graphics_window.h"
 #include "tests/support/pe_exports.h"
 #include "tests/support/program_run.h"
 
@@ -33,6 +35,20 @@ TEST(DxbridgeLibrary, HoldsTheVertexShaderAsResource512Id1001) {
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::memcmp(bytes, tokens.data(), tokens.size() * 4), 0);
   FreeLibrary(image);
+}
+
+TEST(DxbridgeLibrary, WithoutDirect3DTheHostEndsWithMinusTwoAndNoBox) {
+  // The host under a name of its own, for which Wine leaves d3d9 out: the
+  // driver loads, finds no Direct3D, and the start check refuses silently.
+  const char kProgram[] = "marquell_without_d3d9.exe";
+  const std::string folder = testsupport::MakeProgramFolder("dxbridge_without_d3d9");
+  testsupport::CopyInto(testsupport::DistFolder() + "marquell.exe", folder + kProgram);
+  testsupport::CopyInto(DriverPath(), folder + "device\\driver\\dxbridge.dll");
+  graphicstest::DisabledLibrary noDirect3D(kProgram, "d3d9");
+  const testsupport::ProgramResult result = testsupport::RunProgram(folder + kProgram, "", 60000);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, -2);
+  EXPECT_TRUE(result.boxes.empty()) << result.boxes.front().title;
 }
 
 TEST(DxbridgeLibrary, LoadsAndUnloadsWithoutAHost) {
