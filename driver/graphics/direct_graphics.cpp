@@ -74,6 +74,13 @@ HRESULT DirectGraphics::CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT fo
                                             D3DRTYPE_TEXTURE, format);
 }
 
+int DirectGraphics::ReadDesktopBits() {
+  HDC screen = GetDC(nullptr);
+  const int bits = GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
 D3DFORMAT DirectGraphics::DesktopAdapterFormat() const {
   return state_.desktopBits == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
 }
@@ -90,9 +97,7 @@ int DirectGraphics::Initialize() {
   state_.direct3d = create(D3D_SDK_VERSION);
   if (!state_.direct3d) return -1;
 
-  HDC screen = GetDC(nullptr);
-  state_.desktopBits = GetDeviceCaps(screen, BITSPIXEL);
-  ReleaseDC(nullptr, screen);
+  state_.desktopBits = ReadDesktopBits();
   DISPLAY_DEVICEA display{};
   display.cb = sizeof display;
   if (EnumDisplayDevicesA(nullptr, 0, &display, 0)) {

@@ -92,6 +92,8 @@ class DirectGraphics : public _IDirectGraphics {
   // The adapter's answers about the device. Tests stand in other devices.
   virtual HRESULT ReadDeviceCaps(D3DCAPS9* caps);
   virtual HRESULT CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT format);
+  // The screen's bits per pixel.
+  virtual int ReadDesktopBits();
 
   GraphicsState& State() { return state_; }
   _ID3DTexture* TextureManager() const;

@@ -100,7 +100,8 @@ bool FullScreenKeyboardHookInstalled() { return keyboardHook != nullptr; }
 
 int DirectGraphics::ColourDepthCheck() {
   const ScreenValues screen = ReadScreen();
-  if (screen.bits == 32 || screen.bits == 16) return 0;
+  const int bits = ReadDesktopBits();
+  if (bits == 32 || bits == 16) return 0;
   const DWORD refresh = screen.refresh == -1 ? kNoRefresh : DWORD(screen.refresh);
   DEVMODEA mode = MakeMode(screen.width, screen.height, 16, refresh);
   if (ChangeDisplaySettingsA(&mode, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) {

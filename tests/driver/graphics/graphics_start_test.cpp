@@ -32,12 +32,14 @@ class StoodInDevice final : public DirectGraphics {
     if (noA8 && format == D3DFMT_A8) return D3DERR_NOTAVAILABLE;
     return DirectGraphics::CheckTextureFormat(adapterFormat, format);
   }
+  int ReadDesktopBits() override { return desktopBits ? desktopBits : DirectGraphics::ReadDesktopBits(); }
 
   bool noHal = false;
   bool oneStage = false;
   bool noHardwareVertices = false;
   bool noAlphaTextures = false;
   bool noA8 = false;
+  int desktopBits = 0;  // 0: the screen's own
 };
 
 const char kErrorTitle[] = "[QX-14] Video Device Error!!";
@@ -99,6 +101,22 @@ TEST(GraphicsStart, WithoutAHalDeviceInitializeFailsWithTheErrorBox) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, kErrorTitle);
   EXPECT_EQ(boxes[0].text, "ビデオデバイスに、HAL が見つかりませんでした。");
+}
+
+TEST(GraphicsStart, ADesktopOf24BitsThatCannotChangeTo16IsRefused) {
+  testsupport::MessageBoxWatcher watcher;
+  StoodInDevice graphics;
+  graphics.desktopBits = 24;
+  DeviceOnWindow device(&graphics, 320, 240);
+  // The one mode of this display cannot be 16 bits deep, so there is no
+  // offer to switch: the error box, and Initialize refuses with -2.
+  EXPECT_EQ(device.initialized, -2);
+  EXPECT_EQ(graphics.HasDirect3D(), -1);
+  const auto boxes = watcher.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, kErrorTitle);
+  EXPECT_EQ(boxes[0].text,
+            "色深度の最低動作環境を満たしていません。\n最低動作環境を満たした環境で実行して下さい。");
 }
 
 TEST(GraphicsStart, AClientAreaOfNoWidthGetsNoDevice) {
