@@ -183,7 +183,7 @@ TEST_P(BrokenCodeTest, StopsTheStepInsideTheImage) {
   ScriptAssembler script;
   for (uint8_t byte : GetParam().code) script.Byte(byte);
   ASSERT_EQ(LoadMain(script), 0);
-  EXPECT_EQ(Step().code, GetParam().stop) << GetParam().name;
+  EXPECT_EQ(Step().code, GetParam().stop) << GetParam().name << "\n" << Listing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenCodeTest, ::testing::ValuesIn(kBrokenCode),

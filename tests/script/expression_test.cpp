@@ -195,7 +195,7 @@ TEST_P(BrokenExpressionTest, StopsTheStep) {
   ASSERT_EQ(LoadMain(script), 0);
   const StepResult result = Step();
   EXPECT_EQ(result.kind, kStepStopped);
-  EXPECT_EQ(result.code, GetParam().code) << GetParam().name;
+  EXPECT_EQ(result.code, GetParam().code) << GetParam().name << "\n" << Listing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenExpressionTest, ::testing::ValuesIn(kBroken),

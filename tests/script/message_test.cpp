@@ -142,7 +142,7 @@ TEST_P(BrokenMessageTest, StopsTheStep) {
   ScriptAssembler script;
   for (uint8_t byte : GetParam().code) script.Byte(byte);
   ASSERT_EQ(LoadMain(script, {.overrideMessageCount = true, .messageCount = 1}), 0);
-  EXPECT_EQ(Step().code, GetParam().stop) << GetParam().name;
+  EXPECT_EQ(Step().code, GetParam().stop) << GetParam().name << "\n" << Listing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenMessageTest, ::testing::ValuesIn(kBrokenMessages),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/assembler/disassembler.h"
 #include "script/assembler/script_assembler.h"
 #include "script/core/shell.h"
 
@@ -60,8 +61,15 @@ class ScriptTest : public ::testing::Test {
       const StepResult result = Step();
       if (result.kind == kStepStopped) return result.code;
     }
-    ADD_FAILURE() << "the script did not stop";
+    ADD_FAILURE() << "the script did not stop:\n" << Listing();
     return 0;
+  }
+
+  // The main script's code, for failure messages.
+  std::string Listing() {
+    const std::vector<uint8_t>& image = Shell().mainImage;
+    if (image.size() < kScriptHeaderSize) return "(no main script)";
+    return DisassembleCode(std::vector<uint8_t>(image.begin() + kScriptHeaderSize, image.end()));
   }
 
   int32_t Register(uint32_t index) {

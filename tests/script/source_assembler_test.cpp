@@ -1,5 +1,6 @@
 // Source texts assemble to the same bytes as the assembler's calls, and
 // mistakes are reported with their line.
+#include "script/assembler/disassembler.h"
 #include "script/assembler/source_assembler.h"
 #include "tests/script/script_fixture.h"
 
@@ -61,6 +62,33 @@ TEST(SourceAssembler, ReportsMistakesWithTheirLine) {
     EXPECT_TRUE(result.image.empty()) << source;
     EXPECT_NE(result.error.find(error), std::string::npos) << result.error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Disassembler, ListsStatementsInSourceWords) {
+  const SourceResult result = AssembleSource(
+      "expr r0 1 + , s2 \"a\" =\n"
+      "statement if f3\nbegin\nmessage 1 2 \"hi\"\nnext\ncommand 300 ( r4 ++ )\nend\nstop\n");
+  ASSERT_EQ(result.error, "");
+  const std::vector<uint8_t> code(result.image.begin() + 32, result.image.end());
+  EXPECT_EQ(DisassembleCode(code),
+            "0000: expr r0 1 + , s2 \"a\" =\n"
+            "0010: statement 35 f3\n"
+            "0014: begin (length 25)\n"
+            "001A: statement 124 s1 f2 0\n"
+            "0023: begin (length 9)\n"
+            "0029: line \"hi\"\n"
+            "002D: end\n"
+            "002E: next (length 15)\n"
+            "0034: statement 125 300 ( r4 ++ )\n"
+            "003E: end\n"
+            "003F: stop\n");
+  // Damage is shown and the listing goes on.
+  EXPECT_EQ(DisassembleCode({0x13, 0xE2}), "0000: expr <cut off>\n0001: ?? 0xE2\n");
+  EXPECT_EQ(DisassembleCode({0x07, 2}), "0000: ?? 0x07\n0001: stop\n");
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "script/assembler/disassembler.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+const char* const kOperatorNames[] = {
+    "[]", "++", "--", "++pre", "--pre", "neg", "~", "!", "*", "/", "%", "+", "-", "<<", ">>",
+    "<", "<=", ">", ">=", "==", "!=", "&", "^", "|", "&&", "||", ",", "=", "+=", "-=", "*=",
+    "/=", "%=", "<<=", ">>=", "&=", "^=", "|="};
+static_assert(std::size(kOperatorNames) == 0xD6 - 0xB0);
+
+class Lister {
+ public:
+  explicit Lister(const std::vector<uint8_t>& code) : code_(code) {}
+
+  std::string Run() {
+    while (at_ < code_.size()) Statement();
+    return out_;
+  }
+
+ private:
+  bool Has(size_t n) const { return at_ + n <= code_.size(); }
+  uint32_t Word(size_t at, int bytes) const {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | code_[at + i];
+    return value;
+  }
+
+  void Put(const std::string& text) { out_ += text; }
+  void PutNumber(const char* format, uint32_t value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    out_ += buffer;
+  }
+
+  // One operand or argument at at_; false when the byte is none.
+  bool Operand() {
+    const uint8_t byte = code_[at_];
+    static const int kSizes[] = {1, 2, 4};
+    if (byte >= 0xE2 && byte <= 0xE4 && Has(1 + kSizes[byte - 0xE2])) {
+      PutNumber(" %u", Word(at_ + 1, kSizes[byte - 0xE2]));
+      at_ += 1 + kSizes[byte - 0xE2];
+    } else if (byte == 0xE5) {
+      size_t end = at_ + 1;
+      while (end < code_.size() && code_[end] != 0) ++end;
+      if (end == code_.size()) return false;
+      Put(" \"" + std::string(code_.begin() + long(at_) + 1, code_.begin() + long(end)) + "\"");
+      at_ = end + 1;
+    } else if (byte >= 0xE6 && byte <= 0xE8 && Has(3)) {
+      Put(byte == 0xE6 ? " f" : byte == 0xE7 ? " r" : " s");
+      PutNumber("%u", Word(at_ + 1, 2));
+      at_ += 3;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The expression after its opener, up to and past its 0x01.
+  bool Expression() {
+    while (at_ < code_.size() && code_[at_] != 0x01) {
+      const uint8_t byte = code_[at_];
+      if (byte >= 0xB0 && byte <= 0xD5) {
+        Put(std::string(" ") + kOperatorNames[byte - 0xB0]);
+        ++at_;
+      } else if (!Operand()) {
+        return false;
+      }
+    }
+    if (at_ == code_.size()) return false;
+    ++at_;
+    return true;
+  }
+
+  void Unreadable() {
+    PutNumber(" ?? 0x%02X", code_[at_]);
+    ++at_;
+  }
+
+  void Statement() {
+    PutNumber("%04X:", uint32_t(at_));
+    const uint8_t byte = code_[at_];
+    if (byte == 2) {
+      Put(" stop");
+      ++at_;
+    } else if ((byte == 3 || byte == 4) && Has(6) && code_[at_ + 1] == 0xE4) {
+      Put(byte == 3 ? " begin" : " next");
+      PutNumber(" (length %u)", Word(at_ + 2, 4));
+      at_ += 6;
+    } else if (byte == 4 || byte == 5) {
+      Put(byte == 4 ? " next" : " end");
+      ++at_;
+    } else if (byte == 0x11) {
+      Put(" line");
+      const size_t start = at_ + 1;
+      at_ = start;
+      while (at_ < code_.size() && code_[at_] != 0) ++at_;
+      Put(" \"" + std::string(code_.begin() + long(start), code_.begin() + long(at_)) + "\"");
+      if (at_ < code_.size()) ++at_;
+    } else if (byte == 0x13 || byte == 0x14) {
+      Put(byte == 0x13 ? " expr" : " condition");
+      ++at_;
+      if (!Expression()) Put(" <cut off>");
+    } else if (byte >= 21 && byte <= 126) {
+      PutNumber(" statement %u", byte);
+      ++at_;
+      while (at_ < code_.size()) {
+        const uint8_t next = code_[at_];
+        if (next == 0xE1) {
+          Put(" (");
+          ++at_;
+          if (!Expression()) {
+            Put(" <cut off>");
+            break;
+          }
+          Put(" )");
+        } else if (!(next >= 0xE2 && next <= 0xE8) || !Operand()) {
+          break;
+        }
+      }
+    } else {
+      Unreadable();
+    }
+    Put("\n");
+  }
+
+  const std::vector<uint8_t>& code_;
+  size_t at_ = 0;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string DisassembleCode(const std::vector<uint8_t>& code) { return Lister(code).Run(); }
