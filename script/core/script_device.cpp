@@ -1,6 +1,7 @@
 #include "script/core/script_device.h"
 
 #include <algorithm>
+#include <new>
 
 #include "script/core/path_names.h"
 #include "script/core/shell.h"
@@ -24,8 +25,14 @@ int ScriptDevice::Destroy() {
 
 int ScriptDevice::CreateContext(SHELL** out) {
   if (out == nullptr) return -1;
-  SHELL* shell = new SHELL(host_);
-  contexts_.push_front(shell);
+  SHELL* shell = nullptr;
+  try {
+    shell = new SHELL(host_);
+    contexts_.push_front(shell);
+  } catch (const std::bad_alloc&) {
+    if (shell != nullptr) shell->Release();
+    return -1;
+  }
   if (LoadFile(shell, "startup") == 0) {
     // The start-up script runs to its end; its game commands are skipped.
     StepResult result{};

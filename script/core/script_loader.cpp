@@ -1,5 +1,6 @@
 // Script files as the main script or in sub-script slots.
 #include <cstring>
+#include <new>
 
 #include "script/core/shell.h"
 
@@ -29,7 +30,11 @@ int SHELL::Load(const char* file, uint32_t selector) {
   // The name may live in the code that this load replaces.
   const std::string name = file;
   std::vector<uint8_t> image;
-  if (!host.ReadFile(name.c_str(), image)) return ErrOpenFailed;
+  try {
+    if (!host.ReadFile(name.c_str(), image)) return ErrOpenFailed;
+  } catch (const std::bad_alloc&) {
+    return ErrOpenFailed;  // a file too large to hold
+  }
   if (selector >= kOwnerSubScript) {
     return LoadScriptSlot(name.c_str(), selector & kOwnerSlotMask, std::move(image));
   }
