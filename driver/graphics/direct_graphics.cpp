@@ -1,5 +1,6 @@
 #include "driver/graphics/direct_graphics.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -57,6 +58,11 @@ HMODULE DriverModule() {
 }
 
 DirectGraphics::DirectGraphics() : d3d9_(nullptr), state_{}, reserved_{}, textureManager_(nullptr) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(DirectGraphics, textureManager_) ==
+                kDirectXTextureManagerOffset - kDirectXGraphicsOffset);
+#pragma GCC diagnostic pop
   const CpuFeatures cpu = DetectCpuFeatures();
   state_.cpuLevel = cpu.level;
   SelectMatrixRoutines(cpu.sse);
