@@ -26,7 +26,7 @@ int ReadTextIndex::Register(const char* name, uint32_t count, uint32_t* firstBit
   if (Find(name, firstBit) == 0) return 0;
   // The bitmap holds kBitCount bits; a range reaching past it would let the
   // history chunk copy bytes from beyond the bitmap.
-  if (count > kBitCount - nextFreeReadBit) return ErrLimit;
+  if (nextFreeReadBit > kBitCount || count > kBitCount - nextFreeReadBit) return ErrLimit;
   auto& chain = buckets[HashScriptName(name)];
   chain.insert(chain.begin(), NameIndexEntry{name, nextFreeReadBit});
   *firstBit = nextFreeReadBit;

@@ -41,6 +41,9 @@ TEST(ReadTextIndex, RangesStopAtTheBitmapsEnd) {
   EXPECT_EQ(first, ReadTextIndex::kBitCount - 1);
   EXPECT_EQ(index.Register("more.mes", 0xFFFFFFFF, &first), ErrLimit);
   EXPECT_EQ(index.nextFreeReadBit, ReadTextIndex::kBitCount);
+  // A next free bit past the end (a damaged history) gives no new range.
+  index.nextFreeReadBit = ReadTextIndex::kBitCount + 5;
+  EXPECT_EQ(index.Register("late.mes", 1, &first), ErrLimit);
 }
 
 TEST_F(ScriptTest, ScriptsThatWouldPassTheBitmapAreRefused) {
