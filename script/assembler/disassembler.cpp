@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "script/core/code_bytes.h"
+
 namespace {
 
 const char* const kOperatorNames[] = {
@@ -39,17 +41,17 @@ class Lister {
   bool Operand() {
     const uint8_t byte = code_[at_];
     static const int kSizes[] = {1, 2, 4};
-    if (byte >= 0xE2 && byte <= 0xE4 && Has(1 + kSizes[byte - 0xE2])) {
-      PutNumber(" %u", Word(at_ + 1, kSizes[byte - 0xE2]));
-      at_ += 1 + kSizes[byte - 0xE2];
-    } else if (byte == 0xE5) {
+    if (byte >= kInt8Operand && byte <= kInt32Operand && Has(1 + kSizes[byte - kInt8Operand])) {
+      PutNumber(" %u", Word(at_ + 1, kSizes[byte - kInt8Operand]));
+      at_ += 1 + kSizes[byte - kInt8Operand];
+    } else if (byte == kTextOperand) {
       size_t end = at_ + 1;
       while (end < code_.size() && code_[end] != 0) ++end;
       if (end == code_.size()) return false;
       Put(" \"" + std::string(code_.begin() + long(at_) + 1, code_.begin() + long(end)) + "\"");
       at_ = end + 1;
-    } else if (byte >= 0xE6 && byte <= 0xE8 && Has(3)) {
-      Put(byte == 0xE6 ? " f" : byte == 0xE7 ? " r" : " s");
+    } else if (byte >= kFlagOperand && byte <= kStringOperand && Has(3)) {
+      Put(byte == kFlagOperand ? " f" : byte == kRegisterOperand ? " r" : " s");
       PutNumber("%u", Word(at_ + 1, 2));
       at_ += 3;
     } else {
@@ -60,7 +62,7 @@ class Lister {
 
   // The expression after its opener, up to and past its 0x01.
   bool Expression() {
-    while (at_ < code_.size() && code_[at_] != 0x01) {
+    while (at_ < code_.size() && code_[at_] != kExpressionEnd) {
       const uint8_t byte = code_[at_];
       if (byte >= 0xB0 && byte <= 0xD5) {
         Put(std::string(" ") + kOperatorNames[byte - 0xB0]);
@@ -82,25 +84,26 @@ class Lister {
   void Statement() {
     PutNumber("%04X:", uint32_t(at_));
     const uint8_t byte = code_[at_];
-    if (byte == 2) {
+    if (byte == kEndOfScript) {
       Put(" stop");
       ++at_;
-    } else if ((byte == 3 || byte == 4) && Has(6) && code_[at_ + 1] == 0xE4) {
-      Put(byte == 3 ? " begin" : " next");
+    } else if ((byte == kChainStart || byte == kBlockNext) && Has(kBlockHeadBytes) &&
+               code_[at_ + 1] == kInt32Operand) {
+      Put(byte == kChainStart ? " begin" : " next");
       PutNumber(" (length %u)", Word(at_ + 2, 4));
-      at_ += 6;
-    } else if (byte == 4 || byte == 5) {
-      Put(byte == 4 ? " next" : " end");
+      at_ += kBlockHeadBytes;
+    } else if (byte == kBlockNext || byte == kChainEnd) {
+      Put(byte == kBlockNext ? " next" : " end");
       ++at_;
-    } else if (byte == 0x11) {
+    } else if (byte == kTextLine) {
       Put(" line");
       const size_t start = at_ + 1;
       at_ = start;
       while (at_ < code_.size() && code_[at_] != 0) ++at_;
       Put(" \"" + std::string(code_.begin() + long(start), code_.begin() + long(at_)) + "\"");
       if (at_ < code_.size()) ++at_;
-    } else if (byte == 0x13 || byte == 0x14) {
-      Put(byte == 0x13 ? " expr" : " condition");
+    } else if (byte == kExpressionStatement || byte == kCondition) {
+      Put(byte == kExpressionStatement ? " expr" : " condition");
       ++at_;
       if (!Expression()) Put(" <cut off>");
     } else if (byte >= 21 && byte <= 126) {
@@ -108,7 +111,7 @@ class Lister {
       ++at_;
       while (at_ < code_.size()) {
         const uint8_t next = code_[at_];
-        if (next == 0xE1) {
+        if (next == kExpressionArgument) {
           Put(" (");
           ++at_;
           if (!Expression()) {
@@ -116,7 +119,7 @@ class Lister {
             break;
           }
           Put(" )");
-        } else if (!(next >= 0xE2 && next <= 0xE8) || !Operand()) {
+        } else if (!(next >= kInt8Operand && next <= kStringOperand) || !Operand()) {
           break;
         }
       }

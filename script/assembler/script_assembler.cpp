@@ -3,15 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "script/core/code_bytes.h"
+
 namespace {
 
-constexpr uint8_t kEnd = 0x01;
-constexpr uint8_t kOpenerStatement = 0x13;
-constexpr uint8_t kOpenerCondition = 0x14;
-constexpr uint8_t kOpenerArgument = 0xE1;
-constexpr uint8_t kInt8 = 0xE2, kInt16 = 0xE3, kInt32 = 0xE4, kText = 0xE5;
-constexpr uint8_t kFlag = 0xE6, kRegister = 0xE7, kString = 0xE8;
-constexpr uint8_t kTextLine = 0x11;
 constexpr uint32_t kUnbound = UINT32_MAX;
 
 void Put16(std::vector<uint8_t>& out, uint32_t value) {
@@ -30,13 +25,13 @@ void PutText(std::vector<uint8_t>& out, std::string_view text) {
 
 void PutShortestInt(std::vector<uint8_t>& out, uint32_t value) {
   if (value <= 0xFF) {
-    out.push_back(kInt8);
+    out.push_back(kInt8Operand);
     out.push_back(uint8_t(value));
   } else if (value <= 0xFFFF) {
-    out.push_back(kInt16);
+    out.push_back(kInt16Operand);
     Put16(out, value);
   } else {
-    out.push_back(kInt32);
+    out.push_back(kInt32Operand);
     Put32(out, value);
   }
 }
@@ -49,30 +44,30 @@ void PutVariable(std::vector<uint8_t>& out, uint8_t kind, uint16_t index) {
 }  // namespace
 
 Expression& Expression::Int(uint32_t value) { PutShortestInt(bytes_, value); return *this; }
-Expression& Expression::Int8(uint8_t value) { bytes_.push_back(kInt8); bytes_.push_back(value); return *this; }
-Expression& Expression::Int16(uint16_t value) { bytes_.push_back(kInt16); Put16(bytes_, value); return *this; }
-Expression& Expression::Int32(uint32_t value) { bytes_.push_back(kInt32); Put32(bytes_, value); return *this; }
-Expression& Expression::Text(std::string_view text) { bytes_.push_back(kText); PutText(bytes_, text); return *this; }
-Expression& Expression::Flag(uint16_t index) { PutVariable(bytes_, kFlag, index); return *this; }
-Expression& Expression::Register(uint16_t index) { PutVariable(bytes_, kRegister, index); return *this; }
-Expression& Expression::String(uint16_t slot) { PutVariable(bytes_, kString, slot); return *this; }
+Expression& Expression::Int8(uint8_t value) { bytes_.push_back(kInt8Operand); bytes_.push_back(value); return *this; }
+Expression& Expression::Int16(uint16_t value) { bytes_.push_back(kInt16Operand); Put16(bytes_, value); return *this; }
+Expression& Expression::Int32(uint32_t value) { bytes_.push_back(kInt32Operand); Put32(bytes_, value); return *this; }
+Expression& Expression::Text(std::string_view text) { bytes_.push_back(kTextOperand); PutText(bytes_, text); return *this; }
+Expression& Expression::Flag(uint16_t index) { PutVariable(bytes_, kFlagOperand, index); return *this; }
+Expression& Expression::Register(uint16_t index) { PutVariable(bytes_, kRegisterOperand, index); return *this; }
+Expression& Expression::String(uint16_t slot) { PutVariable(bytes_, kStringOperand, slot); return *this; }
 Expression& Expression::Op(Operator op) { bytes_.push_back(uint8_t(op)); return *this; }
 Expression& Expression::Raw(uint8_t byte) { bytes_.push_back(byte); return *this; }
 
 Arg Arg::Int(uint32_t value) { Arg a; PutShortestInt(a.bytes, value); return a; }
-Arg Arg::Int8(uint8_t value) { return Arg{{kInt8, value}}; }
-Arg Arg::Int16(uint16_t value) { Arg a{{kInt16}}; Put16(a.bytes, value); return a; }
-Arg Arg::Int32(uint32_t value) { Arg a{{kInt32}}; Put32(a.bytes, value); return a; }
-Arg Arg::Text(std::string_view text) { Arg a{{kText}}; PutText(a.bytes, text); return a; }
-Arg Arg::Flag(uint16_t index) { Arg a; PutVariable(a.bytes, kFlag, index); return a; }
-Arg Arg::Register(uint16_t index) { Arg a; PutVariable(a.bytes, kRegister, index); return a; }
-Arg Arg::String(uint16_t slot) { Arg a; PutVariable(a.bytes, kString, slot); return a; }
+Arg Arg::Int8(uint8_t value) { return Arg{{kInt8Operand, value}}; }
+Arg Arg::Int16(uint16_t value) { Arg a{{kInt16Operand}}; Put16(a.bytes, value); return a; }
+Arg Arg::Int32(uint32_t value) { Arg a{{kInt32Operand}}; Put32(a.bytes, value); return a; }
+Arg Arg::Text(std::string_view text) { Arg a{{kTextOperand}}; PutText(a.bytes, text); return a; }
+Arg Arg::Flag(uint16_t index) { Arg a; PutVariable(a.bytes, kFlagOperand, index); return a; }
+Arg Arg::Register(uint16_t index) { Arg a; PutVariable(a.bytes, kRegisterOperand, index); return a; }
+Arg Arg::String(uint16_t slot) { Arg a; PutVariable(a.bytes, kStringOperand, slot); return a; }
 Arg Arg::Raw(std::initializer_list<uint8_t> bytes) { return Arg{std::vector<uint8_t>(bytes)}; }
 
 Arg Arg::Expr(const Expression& expression) {
-  Arg a{{kOpenerArgument}};
+  Arg a{{kExpressionArgument}};
   a.bytes.insert(a.bytes.end(), expression.bytes().begin(), expression.bytes().end());
-  a.bytes.push_back(kEnd);
+  a.bytes.push_back(kExpressionEnd);
   return a;
 }
 
@@ -100,20 +95,20 @@ ScriptAssembler& ScriptAssembler::Statement(Opcode opcode, const std::vector<Arg
 }
 
 ScriptAssembler& ScriptAssembler::ExpressionStatement(const Expression& expression) {
-  code_.push_back(kOpenerStatement);
+  code_.push_back(kExpressionStatement);
   code_.insert(code_.end(), expression.bytes().begin(), expression.bytes().end());
-  code_.push_back(kEnd);
+  code_.push_back(kExpressionEnd);
   return *this;
 }
 
 ScriptAssembler& ScriptAssembler::Condition(const Expression& expression) {
-  code_.push_back(kOpenerCondition);
+  code_.push_back(kCondition);
   code_.insert(code_.end(), expression.bytes().begin(), expression.bytes().end());
-  code_.push_back(kEnd);
+  code_.push_back(kExpressionEnd);
   return *this;
 }
 
-ScriptAssembler& ScriptAssembler::End() { return Byte(2); }
+ScriptAssembler& ScriptAssembler::End() { return Byte(kEndOfScript); }
 
 void ScriptAssembler::Patch32(uint32_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) code_[at + i] = uint8_t(value >> (8 * i));
@@ -121,8 +116,8 @@ void ScriptAssembler::Patch32(uint32_t at, uint32_t value) {
 
 ScriptAssembler& ScriptAssembler::BeginChain() {
   openBlocks_.push_back(Here());
-  code_.push_back(3);
-  code_.push_back(kInt32);
+  code_.push_back(kChainStart);
+  code_.push_back(kInt32Operand);
   Put32(code_, 0);
   return *this;
 }
@@ -132,8 +127,8 @@ ScriptAssembler& ScriptAssembler::NextBlock() {
   const uint32_t marker = openBlocks_.back();
   Patch32(marker + 2, Here() - marker - 1);
   openBlocks_.back() = Here();
-  code_.push_back(4);
-  code_.push_back(kInt32);
+  code_.push_back(kBlockNext);
+  code_.push_back(kInt32Operand);
   Put32(code_, 0);
   return *this;
 }
@@ -143,18 +138,18 @@ ScriptAssembler& ScriptAssembler::EndChain() {
   const uint32_t marker = openBlocks_.back();
   openBlocks_.pop_back();
   Patch32(marker + 2, Here() - marker - 1);
-  code_.push_back(5);
+  code_.push_back(kChainEnd);
   return *this;
 }
 
 void ScriptAssembler::Jump(Opcode opcode, const Expression* condition, Label target) {
   code_.push_back(uint8_t(opcode));
   if (condition != nullptr) {
-    code_.push_back(kOpenerCondition);
+    code_.push_back(kCondition);
     code_.insert(code_.end(), condition->bytes().begin(), condition->bytes().end());
-    code_.push_back(kEnd);
+    code_.push_back(kExpressionEnd);
   }
-  code_.push_back(kInt32);
+  code_.push_back(kInt32Operand);
   fixups_.push_back({Here(), target});
   Put32(code_, 0);
 }

@@ -1,10 +1,11 @@
 // Cutting the code into statements and decoding statement arguments.
+#include "script/core/code_bytes.h"
 #include "script/core/shell.h"
 
 namespace {
 
 bool IsOpcode(uint8_t byte) { return byte >= 21 && byte <= 126; }
-bool IsMarker(uint8_t byte) { return byte == 4 || byte == 5; }
+bool IsMarker(uint8_t byte) { return byte == kBlockNext || byte == kChainEnd; }
 bool StartsArgument(uint8_t byte) { return (byte >= 4 && byte <= 15) || byte >= 127; }
 
 int32_t ArgTypeOfOperand(int32_t operandType) {
@@ -28,7 +29,7 @@ int SHELL::ParseArguments() {
   statementStart = pc;
   uint8_t statement;
   if (!CodeByte(pc, &statement)) return ErrBadFile;
-  if (statement == 2) return StopEndOfScript;
+  if (statement == kEndOfScript) return StopEndOfScript;
   if (!IsOpcode(statement) && !IsMarker(statement)) return 0;
 
   arguments[0] = StatementArg{};
@@ -39,7 +40,7 @@ int SHELL::ParseArguments() {
   while (CodeByte(pc + offset, &byte) && StartsArgument(byte)) {
     if (IsMarker(byte)) {
       if (offset == 0) {
-        arguments[lastArgument].type = byte == 4 ? kArgBlockNext : kArgBlockEnd;
+        arguments[lastArgument].type = byte == kBlockNext ? kArgBlockNext : kArgBlockEnd;
       } else {
         pc += offset;  // the marker begins the next statement
       }
@@ -63,24 +64,24 @@ int SHELL::ParseArgument(uint32_t* offset, StatementArg* record) {
   CodeByte(at, &kind);
   uint32_t value;
   switch (kind) {
-    case 0xE2: {
+    case kInt8Operand: {
       uint8_t small;
       if (!CodeByte(at + 1, &small)) return ErrBadFile;
       *record = {kArgInteger, intptr_t(small)};
       *offset += 2;
       return 0;
     }
-    case 0xE3:
+    case kInt16Operand:
       if (!CodeWord16(at + 1, &value)) return ErrBadFile;
       *record = {kArgInteger, intptr_t(value)};
       *offset += 3;
       return 0;
-    case 0xE4:
+    case kInt32Operand:
       if (!CodeWord32(at + 1, &value)) return ErrBadFile;
       *record = {kArgInteger, intptr_t(int32_t(value))};
       *offset += 5;
       return 0;
-    case 0xE5: {
+    case kTextOperand: {
       const char* text;
       uint32_t nul;
       if (!CodeText(at + 1, &text, &nul)) return ErrBadFile;
@@ -88,15 +89,15 @@ int SHELL::ParseArgument(uint32_t* offset, StatementArg* record) {
       *offset = nul + 1 - pc;
       return 0;
     }
-    case 0xE6:
-    case 0xE7:
-    case 0xE8:
+    case kFlagOperand:
+    case kRegisterOperand:
+    case kStringOperand:
       if (!CodeWord16(at + 1, &value)) return ErrBadFile;
-      *record = {kind == 0xE6 ? kArgFlag : kind == 0xE7 ? kArgRegister : kArgString,
+      *record = {kind == kFlagOperand ? kArgFlag : kind == kRegisterOperand ? kArgRegister : kArgString,
                  intptr_t(value)};
       *offset += 3;
       return 0;
-    case 0xE1: {
+    case kExpressionArgument: {
       const uint32_t statementPc = pc;
       pc = at;
       Operand result;

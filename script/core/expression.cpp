@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "script/core/code_bytes.h"
 #include "script/core/shell.h"
 
 namespace {
@@ -10,10 +11,6 @@ namespace {
 constexpr uint32_t kStackCapacity = 1024;
 
 enum ExpressionByte : uint8_t {
-  kExpressionEnd = 0x01,
-  kOpenerStatement = 0x13,
-  kOpenerCondition = 0x14,
-  kOpenerArgument = 0xE1,
   kOpIndex = 0xB0,
   kOpPostIncrement = 0xB1,
   kOpPostDecrement = 0xB2,
@@ -242,7 +239,7 @@ int SHELL::EvaluateExpression(Operand* result) {
   *result = Immediate(0);
   uint8_t opener;
   if (!CodeByte(pc, &opener)) return ErrBadFile;
-  if (opener != kOpenerArgument && opener != kOpenerStatement && opener != kOpenerCondition) {
+  if (opener != kExpressionArgument && opener != kExpressionStatement && opener != kCondition) {
     return 0;
   }
   Operand stack[kStackCapacity];
@@ -254,24 +251,24 @@ int SHELL::EvaluateExpression(Operand* result) {
     uint8_t byte;
     if (!CodeByte(cursor, &byte)) return ErrBadFile;
     if (byte == kExpressionEnd) break;
-    if (byte >= 0xE2 && byte <= 0xE8) {
+    if (byte >= kInt8Operand && byte <= kStringOperand) {
       if (depth == kStackCapacity) return ErrStackFull;
       Operand& entry = stack[depth];
       uint32_t value;
-      if (byte == 0xE2) {
+      if (byte == kInt8Operand) {
         uint8_t small;
         if (!CodeByte(cursor + 1, &small)) return ErrBadFile;
         entry = Immediate(small);
         cursor += 2;
-      } else if (byte == 0xE3) {
+      } else if (byte == kInt16Operand) {
         if (!CodeWord16(cursor + 1, &value)) return ErrBadFile;
         entry = Immediate(value);
         cursor += 3;
-      } else if (byte == 0xE4) {
+      } else if (byte == kInt32Operand) {
         if (!CodeWord32(cursor + 1, &value)) return ErrBadFile;
         entry = Immediate(value);
         cursor += 5;
-      } else if (byte == 0xE5) {
+      } else if (byte == kTextOperand) {
         const char* text;
         uint32_t nul;
         if (!CodeText(cursor + 1, &text, &nul)) return ErrBadFile;
@@ -293,7 +290,7 @@ int SHELL::EvaluateExpression(Operand* result) {
   }
   // An expression without operands, or one that leaves nothing for its
   // value, is malformed code; a statement's value is not used.
-  if (!pushed || (depth == 0 && opener != kOpenerStatement)) return ErrBadFile;
+  if (!pushed || (depth == 0 && opener != kExpressionStatement)) return ErrBadFile;
 
   for (uint32_t i = 0; i < pending.count; ++i) {
     const PendingStep& step = pending.steps[i];
@@ -305,6 +302,6 @@ int SHELL::EvaluateExpression(Operand* result) {
   }
   pc = cursor + 1;
   lastExpressionType = stack[0].type;
-  *result = opener == kOpenerStatement ? Immediate(0) : stack[0];
+  *result = opener == kExpressionStatement ? Immediate(0) : stack[0];
   return 0;
 }

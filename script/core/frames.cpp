@@ -1,18 +1,8 @@
 // The frame stack and block chains. A block is its marker (3 first, 4
 // following), 0xE4, a u32 length L and L - 5 body bytes; the next marker
 // stands at marker + 1 + L and is 4 (another block) or 5 (end of the chain).
+#include "script/core/code_bytes.h"
 #include "script/core/shell.h"
-
-namespace {
-
-constexpr uint8_t kChainStart = 3;
-constexpr uint8_t kBlockNext = 4;
-constexpr uint8_t kChainEnd = 5;
-constexpr uint8_t kBlockLength = 0xE4;
-constexpr uint8_t kCondition = 0x14;
-constexpr uint32_t kBlockHeadBytes = 6;
-
-}  // namespace
 
 int SHELL::PushFrame(int32_t kind, uint32_t returnPc, const int32_t* extra) {
   if (frameDepth >= kFrameCapacity) return ErrStackFull;
@@ -61,7 +51,7 @@ void SHELL::UnwindToCallFrame() {
 int SHELL::ReadBlockHead(uint32_t marker, uint32_t* closing) {
   uint8_t byte;
   uint32_t length;
-  if (!CodeByte(marker + 1, &byte) || byte != kBlockLength) return ErrBadArgument;
+  if (!CodeByte(marker + 1, &byte) || byte != kInt32Operand) return ErrBadArgument;
   if (!CodeWord32(marker + 2, &length)) return ErrBadFile;
   // The closing marker must lie past the head and inside the code.
   if (length < kBlockHeadBytes - 1 || length >= codeSize - marker - 1) return ErrBadFile;

@@ -3,17 +3,9 @@
 // through the flag whether the player has read the message before.
 #include <vector>
 
+#include "script/core/code_bytes.h"
 #include "script/core/shell.h"
 #include "script/core/sjis.h"
-
-namespace {
-
-constexpr uint8_t kChainStart = 3;
-constexpr uint8_t kChainEnd = 5;
-constexpr uint8_t kTextLine = 0x11;
-constexpr uint32_t kBlockHeadBytes = 6;
-
-}  // namespace
 
 int SHELL::OpMessage() {
   if (arguments[0].type != kArgString || arguments[1].type != kArgFlag ||

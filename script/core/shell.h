@@ -212,8 +212,9 @@ class SHELL {
   // statement at statementStart again with the restored arguments.
   int32_t resume = 0;
 
-  std::vector<int32_t> registers;
-  std::vector<uint8_t> flags;  // flag n: bit 7 - (n & 7) of byte n / 8
+  std::vector<int32_t> registers;  // registerCount values
+  // (flagCount + 7) / 8 bytes; flag n: bit 7 - (n & 7) of byte n / 8.
+  std::vector<uint8_t> flags;
   std::array<StringSlot, kStringSlotCount> strings{};
   std::array<SubScriptSlot, kScriptSlotCount> subScripts{};
   std::array<MacroSlot, kScriptSlotCount> macros{};

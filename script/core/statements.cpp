@@ -1,16 +1,12 @@
 // Statement handlers. Each answers 0 to go on, StopGameCommand, or a code
 // that stops the step.
-#include <cstring>
 #include <new>
 
+#include "script/core/code_bytes.h"
 #include "script/core/shell.h"
 
 namespace {
 
-constexpr uint8_t kChainStart = 3;
-constexpr uint8_t kCondition = 0x14;
-constexpr uint8_t kTargetWord = 0xE4;
-constexpr uint32_t kBlockHeadBytes = 6;
 constexpr uint32_t kJumpTargetBytes = 5;
 
 using Handler = int (SHELL::*)();
@@ -236,7 +232,7 @@ int SHELL::ReadJumpTarget(bool* taken, uint32_t* target) {
   uint8_t byte;
   if (!CodeByte(pc, &byte) || byte != kCondition) return ErrBadArgument;
   if (int result = EvaluateCondition(taken)) return result;
-  if (!CodeByte(pc, &byte) || byte != kTargetWord || !CodeWord32(pc + 1, target)) {
+  if (!CodeByte(pc, &byte) || byte != kInt32Operand || !CodeWord32(pc + 1, target)) {
     return ErrBadFile;
   }
   pc += kJumpTargetBytes;
