@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "driver/graphics/direct_graphics.h"
 #include "driver/graphics/texture_manager.h"
@@ -70,6 +71,36 @@ TEST(GraphicsStart, WithoutAlphaTexturesTheDeviceRunsInSafeMode) {
   EXPECT_EQ(manager->CheckFormat(kTextureR5G6B5), -2);
   EXPECT_EQ(manager->CreateMask(record), 0);
   EXPECT_EQ(record->maskTexelBits, 16);
+
+  // White through A4R4G4B4 texels and a 16-bit mask that is 0 on the left
+  // half and 255 (kept as its top four bits, 240) on the right.
+  graphicstest::Picture white(64, 64);
+  white.Fill(0xFFFFFFFF);
+  ASSERT_EQ(manager->Upload(record, white.Header(), white.pixels.data(), nullptr), 0);
+  std::vector<uint8_t> alpha(64 * 64, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 32; x < 64; ++x) alpha[y * 64 + x] = 255;
+  ASSERT_EQ(manager->UploadMask(record, alpha.data(), 0, 0, 64, 64), 0);
+  ASSERT_EQ(manager->EnableMask(record, 1), 0);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float opaque[4] = {1, 1, 1, 1};
+  const float none[4] = {0, 0, 0, 0};
+  ASSERT_EQ(graphics.BeginCapture(), 0);
+  graphics.SetDefaultStates(0);
+  graphics.SetWorldMatrix(identity);
+  graphics.SetDiffuseColor(opaque);
+  graphics.SetAddColor(none);
+  graphics.SetBrightness(100, 0);
+  graphics.SetLinearFilter(0);
+  graphics.SetBlendMode(kBlendNormal);
+  ASSERT_EQ(manager->Draw(record, nullptr), 0);
+  std::vector<uint32_t> pixels(320 * 240);
+  CaptureTarget target{pixels.data(), 320, 240, 320 * 4, 32};
+  ASSERT_EQ(graphics.EndCapture(&target), 0);
+  EXPECT_EQ(pixels[10 * 320 + 31], 0xFF000000u);
+  const uint32_t right = pixels[10 * 320 + 32];
+  EXPECT_NEAR(int(right & 0xFF), 240, 1) << std::hex << right;
+  EXPECT_EQ(right & 0xFF, right >> 8 & 0xFF);
   EXPECT_EQ(manager->DestroyTexture(record), 0);
 }
 
