@@ -20,7 +20,18 @@ int state = 0;
 bool havePrevious = false;
 std::string previousFont;
 bool haveList = false;
-std::vector<std::pair<std::string, std::string>> takenValues;  // per-typeface links
+
+// A value taken out of "EUDC\932" while the program runs, kept whole.
+struct TakenValue {
+  std::string name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+std::vector<TakenValue> takenValues;  // per-typeface links
+
+// The taken values also wait here, in a lasting key, until they are back:
+// a run that dies before the restore puts them back at the next start.
+constexpr char kBackupKey[] = "SOFTWARE\\Tavik\\Marquell\\EudcLinks";
 
 class Key {
  public:
@@ -50,21 +61,55 @@ bool HasValue(HKEY key, const char* name) {
   return RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
+std::vector<TakenValue> ReadValues(HKEY key) {
+  std::vector<TakenValue> values;
+  DWORD count = 0, longestName = 0, longestData = 0;
+  if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longestName,
+                       &longestData, nullptr, nullptr) != ERROR_SUCCESS)
+    return values;
+  std::vector<char> name(longestName + 1);
+  std::vector<BYTE> data(longestData + 1);
+  for (DWORD index = 0; index < count; ++index) {
+    DWORD nameSize = DWORD(name.size()), dataSize = DWORD(data.size()), type = 0;
+    if (RegEnumValueA(key, index, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS)
+      continue;
+    values.push_back({std::string(name.data(), nameSize), type, std::vector<BYTE>(data.begin(), data.begin() + dataSize)});
+  }
+  return values;
+}
+
+void WriteValues(HKEY key, const std::vector<TakenValue>& values) {
+  for (const TakenValue& value : values)
+    RegSetValueExA(key, value.name.c_str(), 0, value.type, value.data.data(), DWORD(value.data.size()));
+}
+
+// Puts back what an earlier run took and could not restore.
+void RestoreBackup() {
+  Key backup;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kBackupKey, 0, KEY_ALL_ACCESS, backup.Out()) != ERROR_SUCCESS) return;
+  const std::vector<TakenValue> values = ReadValues(backup.get());
+  Key codePage;
+  if (!values.empty() && RegCreateKeyExA(HKEY_CURRENT_USER, kEudc932Key, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                         KEY_ALL_ACCESS, nullptr, codePage.Out(), nullptr) != ERROR_SUCCESS)
+    return;
+  if (!values.empty()) WriteValues(codePage.get(), values);
+  RegDeleteKeyA(HKEY_CURRENT_USER, kBackupKey);
+}
+
 void TakeValueList(HKEY key) {
   haveList = true;
-  for (DWORD index = 0;; ++index) {
-    char name[260];
-    BYTE data[260];
-    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
-    const LONG result = RegEnumValueA(key, index, name, &nameSize, nullptr, &type, data, &dataSize);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS) continue;
-    if (nameSize == 0 || lstrcmpiA(name, kDefaultFontValue) == 0) continue;
-    std::string text(reinterpret_cast<char*>(data), dataSize);
-    while (!text.empty() && text.back() == '\0') text.pop_back();
-    takenValues.emplace_back(name, text);
+  for (TakenValue& value : ReadValues(key))
+    if (!value.name.empty() && lstrcmpiA(value.name.c_str(), kDefaultFontValue) != 0)
+      takenValues.push_back(std::move(value));
+  if (takenValues.empty()) return;
+  Key backup;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kBackupKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      backup.Out(), nullptr) != ERROR_SUCCESS) {
+    takenValues.clear();  // without a backup the links stay where they are
+    return;
   }
-  for (const auto& [name, data] : takenValues) RegDeleteValueA(key, name.c_str());
+  WriteValues(backup.get(), takenValues);
+  for (const TakenValue& value : takenValues) RegDeleteValueA(key, value.name.c_str());
 }
 
 bool ExistingFile(const std::string& path) {
@@ -78,6 +123,7 @@ int InstallEudcFont(const char* fontPath) {
   if (!fontPath) return -1;
   state = 0;
   EnableEUDC(FALSE);
+  RestoreBackup();
   Key eudc;
   bool created = false;
   if (CreateVolatile(HKEY_CURRENT_USER, kEudcKey, eudc, created)) {
@@ -141,11 +187,10 @@ void RestoreEudcFont() {
   if (haveList) {
     Key codePage;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kEudc932Key, 0, KEY_ALL_ACCESS, codePage.Out()) == ERROR_SUCCESS) {
-      for (const auto& [name, data] : takenValues)
-        RegSetValueExA(codePage.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                       DWORD(data.size() + 1));
+      WriteValues(codePage.get(), takenValues);
       takenValues.clear();
       haveList = false;
+      RegDeleteKeyA(HKEY_CURRENT_USER, kBackupKey);
     }
   }
   EnableEUDC(TRUE);

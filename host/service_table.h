@@ -81,6 +81,10 @@ struct HostServiceTable {
   ServiceTable* AsTable() { return reinterpret_cast<ServiceTable*>(this); }
 };
 
+// The entries are polymorphic, so the layout check needs offsetof on a
+// non-standard-layout type, which g++ supports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 #define SERVICE_AT(member, offset) static_assert(offsetof(HostServiceTable, member) == offset)
 SERVICE_AT(memoryBuffer, kServiceMemoryBuffer);
 SERVICE_AT(heapMemory, kServiceHeapMemory);
@@ -105,4 +109,5 @@ SERVICE_AT(script, kServiceScript);
 SERVICE_AT(scriptExtendedMemory, kServiceScriptExtendedMemory);
 SERVICE_AT(extend, kServiceExtend);
 #undef SERVICE_AT
+#pragma GCC diagnostic pop
 static_assert(sizeof(HostServiceTable) == kServiceTableSize);

@@ -7,79 +7,37 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plugin/system.h"
+#include "tests/host/program_folder.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-using testsupport::CopyInto;
 using testsupport::ProgramResult;
+using namespace hosttest;
 
-const std::string kModules = testsupport::TestBinFolder() + "host_modules\\";
-const std::vector<std::string> kDevices = {"file", "input", "video", "audio", "movie", "resource", "lorvance"};
-
-struct Folder {
-  std::string path;
-  std::string log;
-};
-
-// A program folder with the host, the chosen modules and a fresh log.
-Folder Stage(const std::string& name, const std::string& game, bool driver = true) {
-  Folder folder{testsupport::MakeProgramFolder(name), ""};
-  CopyInto(testsupport::DistFolder() + "marquell.exe", folder.path + "marquell.exe");
-  if (driver) CopyInto(kModules + "driver\\dxbridge.dll", folder.path + "device\\driver\\dxbridge.dll");
-  for (const std::string& device : kDevices)
-    CopyInto(kModules + "device\\" + device + ".dll", folder.path + "device\\" + device + ".dll");
-  for (const char* codec : {"alpha.dll", "beta.dll"})
-    CopyInto(kModules + "codec\\" + codec, folder.path + "device\\codec\\" + codec);
-  CopyInto(kModules + "extend\\mask.dll", folder.path + "device\\extend\\mask.dll");
-  if (!game.empty()) CopyInto(kModules + "game\\" + game + ".dll", folder.path + "game.dll");
-  folder.log = folder.path + "spy.log";
-  DeleteFileA(folder.log.c_str());
-  SetEnvironmentVariableA("SPY_LOG", folder.log.c_str());
-  SetEnvironmentVariableA("STUB_NO_DIRECT3D", nullptr);
-  return folder;
+// The codecs in the chain's order: the one the directory search meets last first.
+std::vector<std::string> ChainOrder(const Folder& folder) {
+  std::vector<std::string> names = DirectoryOrder(folder.path + "device\\codec\\*.dll");
+  for (std::string& name : names) name = name.substr(0, name.find('.'));
+  return {names.rbegin(), names.rend()};
 }
 
-std::vector<std::string> ReadLog(const Folder& folder) {
-  std::vector<std::string> lines;
-  std::ifstream in(folder.log);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+std::vector<std::string> TearDownOrder(const Folder& folder) {
+  const auto chain = ChainOrder(folder);
+  std::vector<std::string> lines = {"video 34 1 -2", "movie 6c 1", "audio 54 1"};
+  for (const std::string& codec : chain) lines.push_back("codec " + codec + " Stop");
+  for (const char* line : {"unload game", "unload extend", "unload lorvance", "unload resource", "unload movie",
+                           "unload audio", "unload video", "unload input", "unload file"})
+    lines.push_back(line);
+  for (const std::string& codec : chain) lines.push_back("unload codec " + codec);
+  lines.push_back("driver Shutdown");
   return lines;
 }
-
-// Index of the first line equal to TEXT at or after FROM, or -1.
-int Find(const std::vector<std::string>& log, const std::string& text, int from = 0) {
-  for (int i = std::max(from, 0); i < int(log.size()); ++i)
-    if (log[i] == text) return i;
-  return -1;
-}
-
-std::string Joined(const std::vector<std::string>& log) {
-  std::string text;
-  for (const std::string& line : log) text += line + "\n";
-  return text;
-}
-
-void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
-  int at = 0;
-  for (const std::string& line : expected) {
-    const int found = Find(log, line, at);
-    EXPECT_GE(found, 0) << "missing or out of order: " << line << "\nlog:\n" << Joined(log);
-    if (found < 0) return;
-    at = found + 1;
-  }
-}
-
-const std::vector<std::string> kTearDown = {
-    "video 34 1 -2", "movie 6c 1", "audio 54 1", "codec beta Stop", "codec alpha Stop", "unload game",
-    "unload extend", "unload lorvance", "unload resource", "unload movie", "unload audio", "unload video",
-    "unload input", "unload file", "unload codec beta", "unload codec alpha", "driver Shutdown"};
 
 TEST(HostProgram, MainsResultIsTheExitCodeAfterTheFixedTearDown) {
   const Folder folder = Stage("return", "return");
@@ -89,10 +47,12 @@ TEST(HostProgram, MainsResultIsTheExitCodeAfterTheFixedTearDown) {
   EXPECT_TRUE(result.boxes.empty());
   const auto log = ReadLog(folder);
   // Binding order: driver, codecs, devices in table order, extends.
-  ExpectInOrder(log, {"driver Initialize", "load codec alpha", "load codec beta", "load file", "load input",
-                      "load video", "load audio", "load movie", "load resource", "load lorvance", "load extend",
-                      "codec beta Start", "codec alpha Start", "video 34 1 -1", "game Main"});
-  ExpectInOrder(log, kTearDown);
+  const auto chain = ChainOrder(folder);
+  ExpectInOrder(log, {"driver Initialize", "load codec " + chain[1], "load codec " + chain[0], "load file",
+                      "load input", "load video", "load audio", "load movie", "load resource", "load lorvance",
+                      "load extend", "codec " + chain[0] + " Start", "codec " + chain[1] + " Start",
+                      "video 34 1 -1", "game Main"});
+  ExpectInOrder(log, TearDownOrder(folder));
 }
 
 TEST(HostProgram, ThrownIntIsTheExitCode) {
@@ -109,7 +69,7 @@ TEST(HostProgram, OtherExceptionShowsTheHaltAndEndsWithMinusOne) {
   ASSERT_EQ(result.boxes.size(), 1u);
   EXPECT_EQ(result.boxes[0].title, "[QX-14] System Exception Halt!!");
   EXPECT_EQ(result.boxes[0].text, "実行中に例外エラーが発生しました。");
-  ExpectInOrder(ReadLog(folder), kTearDown);
+  ExpectInOrder(ReadLog(folder), TearDownOrder(folder));
 }
 
 TEST(HostProgram, WithoutGameModuleEndsWithMinusOne) {
@@ -132,8 +92,9 @@ TEST(HostProgram, WithoutDriverShowsMissingDirectXAndStillUnloadsEverything) {
             "取扱説明書を確認の上、DirectX をインストールして下さい。");
   const auto log = ReadLog(folder);
   EXPECT_EQ(Find(log, "game Main"), -1);
+  const auto chain = ChainOrder(folder);
   ExpectInOrder(log, {"load file", "load lorvance", "load extend", "unload extend", "unload lorvance",
-                      "unload file", "unload codec beta", "unload codec alpha"});
+                      "unload file", "unload codec " + chain[0], "unload codec " + chain[1]});
 }
 
 TEST(HostProgram, DriverWithoutDirect3DEndsSilentlyWithMinusTwo) {

@@ -19,7 +19,7 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Poll(); }) {}
+MessageBoxWatcher::MessageBoxWatcher() : processId_(GetCurrentProcessId()), thread_([this] { Poll(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher() {
   stop_ = true;
@@ -36,6 +36,9 @@ void MessageBoxWatcher::Poll() {
     EnumWindows(
         [](HWND window, LPARAM self) WINAPI -> BOOL {
           auto* watcher = reinterpret_cast<MessageBoxWatcher*>(self);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner != watcher->processId_) return TRUE;
           char className[64] = {};
           GetClassNameA(window, className, sizeof className);
           if (std::string(className) != "#32770") return TRUE;

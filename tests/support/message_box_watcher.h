@@ -1,7 +1,10 @@
 #pragma once
-// Watches for the program's message boxes (titles beginning with "[QX-14]"),
-// records their title and text, and presses OK so that no run blocks.
+// Watches for the program's message boxes (titles beginning with "[QX-14]")
+// of one process (this one unless told otherwise), records their title and
+// text, and presses OK so that no run blocks. Boxes of other processes, such
+// as tests running beside this one, are left alone.
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +21,8 @@ class MessageBoxWatcher {
  public:
   MessageBoxWatcher();
   ~MessageBoxWatcher();
+  // Watches the boxes of another process from now on.
+  void WatchProcess(uint32_t processId) { processId_ = processId; }
   MessageBoxWatcher(const MessageBoxWatcher&) = delete;
   MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
@@ -27,6 +32,7 @@ class MessageBoxWatcher {
   void Poll();
 
   std::atomic<bool> stop_{false};
+  std::atomic<uint32_t> processId_;
   mutable std::mutex mutex_;
   std::vector<SeenBox> boxes_;
   std::vector<void*> answered_;

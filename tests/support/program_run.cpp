@@ -33,6 +33,7 @@ ProgramResult RunProgram(const std::string& program, const std::string& argument
     result.exitCode = -1;
     return result;
   }
+  watcher.WatchProcess(process.dwProcessId);
   if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_TIMEOUT) {
     result.timedOut = true;
     TerminateProcess(process.hProcess, 0xDEAD);

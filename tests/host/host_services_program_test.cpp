@@ -1,0 +1,195 @@
+// File search, the codec chain, the extend dispatcher and the end-user font,
+// driven by a probe game module inside a running host.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/program_folder.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using namespace hosttest;
+
+std::vector<std::string> RunProbe(const Folder& folder, const std::string& commands) {
+  WriteFile(folder, "probe.txt", commands);
+  const auto result = testsupport::RunProgram(folder.path + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  const auto log = ReadLog(folder);
+  EXPECT_GE(Find(log, "probe done"), 0) << Joined(log);
+  return log;
+}
+
+std::string Program(const Folder& folder) { return folder.path.substr(0, folder.path.size() - 1); }
+
+// Where a depth-first search of the tree meets NAME first (case-insensitive),
+// following the directory search's own order.
+std::string FirstFolderWith(const std::string& folder, const std::string& name) {
+  for (const std::string& entry : DirectoryOrder(folder + "\\*")) {
+    const std::string path = folder + "\\" + entry;
+    if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      const std::string found = FirstFolderWith(path, name);
+      if (!found.empty()) return found;
+    } else if (lstrcmpiA(entry.c_str(), name.c_str()) == 0) {
+      return folder;
+    }
+  }
+  return "";
+}
+
+std::vector<std::string> Starting(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (const std::string& line : log)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST(HostSearch, FindsByNameOnDiskThenAmongArchiveMembers) {
+  const Folder folder = Stage("search", "probe_services");
+  WriteFile(folder, "data\\deep\\Target.TXT", "12345");
+  WriteFile(folder, "other\\target.txt", "1234567");
+  WriteFile(folder, "data\\deep\\y.bin", "");
+  const std::string base = Program(folder);
+  const auto log = RunProbe(folder, "find target.txt 1\n"
+                                    "find data\\deep\\target.txt 1\n"
+                                    "find " + base + "\\other\\TARGET.txt 1\n"
+                                    "find missing.txt ffffffff\n"
+                                    "find member.alpha 1\n"
+                                    "find member.alpha 2\n"
+                                    "find target.txt 0\n");
+  const auto finds = Starting(log, "find ");
+  ASSERT_EQ(finds.size(), 7u) << Joined(log);
+  const std::string first = FirstFolderWith(base, "target.txt");
+  const std::string size = first.find("deep") != std::string::npos ? "5" : "7";
+  EXPECT_EQ(finds[0], "find 0 target.txt|" + first + "|" + first + "\\target.txt|" + size);
+  EXPECT_EQ(finds[1], "find 0 target.txt|" + base + "\\data\\deep|" + base + "\\data\\deep\\target.txt|5");
+  EXPECT_EQ(finds[2], "find 0 TARGET.txt|" + base + "\\other|" + base + "\\other\\TARGET.txt|7");
+  EXPECT_EQ(finds[3].substr(0, 8), "find -1 ");
+  EXPECT_EQ(finds[4].substr(0, 8), "find -1 ");
+  EXPECT_EQ(finds[5].substr(0, 7), "find 0 ");
+  EXPECT_EQ(finds[6].substr(0, 8), "find -1 ");
+}
+
+TEST(HostSearch, FindAllListsTheStartFolderFirstThenEachFolderBelow) {
+  const Folder folder = Stage("findall", "probe_services");
+  WriteFile(folder, "a.mrg", "");
+  WriteFile(folder, "b.mrg", "");
+  WriteFile(folder, "sub\\c.mrg", "");
+  WriteFile(folder, "sub\\inner\\d.mrg", "");
+  const std::string base = Program(folder);
+  const auto matches = Starting(RunProbe(folder, "findall *.mrg\n"), "match ");
+  ASSERT_EQ(matches.size(), 4u);
+  // Within a folder the list runs against the directory search's order.
+  const auto top = DirectoryOrder(base + "\\*.mrg");
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(matches[0], "match 0 " + top[1] + "|" + base + "|" + base + "\\" + top[1] + "|0");
+  EXPECT_EQ(matches[1], "match 0 " + top[0] + "|" + base + "|" + base + "\\" + top[0] + "|0");
+  EXPECT_EQ(matches[2], "match 0 c.mrg|" + base + "\\sub|" + base + "\\sub\\c.mrg|0");
+  EXPECT_EQ(matches[3], "match 0 d.mrg|" + base + "\\sub\\inner|" + base + "\\sub\\inner\\d.mrg|0");
+}
+
+TEST(HostExtends, CreateCallControlAndTickByKey) {
+  const Folder folder = Stage("extends", "probe_services");
+  const auto log = RunProbe(folder, "create 20202\ncontrol 10000\ncall 10101\n");
+  ExpectInOrder(log, {"create -1 none", "extend TickAll", "control -1", "create 0 call",
+                      "extend call Command 4 321", "command 0", "running 0 1", "extend call Control 0", "start 0",
+                      "extend call Release", "release 0"});
+}
+
+TEST(HostExtends, WithoutExtendsCreateAndTickAnswerMinusTwo) {
+  Modules modules;
+  modules.extend = false;
+  const Folder folder = Stage("no_extends", "probe_services", modules);
+  ExpectInOrder(RunProbe(folder, "create 10101\ncontrol 10000\n"), {"create -2 none", "control -2"});
+}
+
+// The end-user font keys.
+const char kCodePageKey[] = "EUDC\\932";
+
+void SetText(const char* key, const char* name, const std::string& text) {
+  HKEY handle;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), DWORD(text.size() + 1));
+  RegCloseKey(handle);
+}
+
+void SetNumber(const char* key, const char* name, DWORD value) {
+  HKEY handle;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(handle);
+}
+
+std::string Text(const char* key, const char* name) {
+  char value[512] = {};
+  DWORD size = sizeof value - 1;
+  if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+    return "(none)";
+  return value;
+}
+
+DWORD Number(const char* key, const char* name) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    return 0xFFFFFFFF;
+  return value;
+}
+
+class EudcFont : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegDeleteTreeA(HKEY_CURRENT_USER, "EUDC");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\EudcLinks");
+    folder_ = Stage(testing::UnitTest::GetInstance()->current_test_info()->name(), "probe_services");
+    WriteFile(folder_, "fonts\\EUDC.TTE", "font");
+    fontPath_ = Program(folder_) + "\\fonts\\eudc.tte";
+  }
+  void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "EUDC"); }
+  Folder folder_;
+  std::string fontPath_;
+};
+
+TEST_F(EudcFont, UserWithoutKeysHasNoDefaultAfterTheRun) {
+  const auto log = RunProbe(folder_, "eudc\n");
+  EXPECT_GE(Find(log, "eudc " + fontPath_), 0) << Joined(log);
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), "(none)");
+}
+
+TEST_F(EudcFont, UsersLinksAndDefaultComeBackWithTheirTypes) {
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  SetText("EUDC", "SystemDefaultEUDCFont", "x");
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+  SetText(kCodePageKey, "ＭＳ ゴシック", "C:\\link.tte");
+  SetNumber(kCodePageKey, "Number", 5);
+  const auto log = RunProbe(folder_, "eudc\n");
+  EXPECT_GE(Find(log, "eudc " + fontPath_), 0) << Joined(log);
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+  EXPECT_EQ(Text(kCodePageKey, "ＭＳ ゴシック"), "C:\\link.tte");
+  EXPECT_EQ(Number(kCodePageKey, "Number"), 5u);
+}
+
+TEST_F(EudcFont, LeftOverOwnDefaultIsRemoved) {
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", fontPath_);
+  RunProbe(folder_, "eudc\n");
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), "(none)");
+}
+
+TEST_F(EudcFont, LinksKeptByARunThatDiedComeBack) {
+  SetText("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "Link", "C:\\kept.tte");
+  SetText(kCodePageKey, "Other", "C:\\other.tte");
+  RunProbe(folder_, "eudc\n");
+  EXPECT_EQ(Text(kCodePageKey, "Link"), "C:\\kept.tte");
+  EXPECT_EQ(Text(kCodePageKey, "Other"), "C:\\other.tte");
+  HKEY backup;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\EudcLinks", 0, KEY_READ, &backup),
+            ERROR_SUCCESS);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// A game module that runs the commands of "probe.txt" in its program folder
+// against the host services and logs each answer:
+//   find NAME FLAGS | findall PATTERN | create KEY |
+//   control KEY | call KEY | cursor FILE | icon FILE | eudc
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plugin/module_entry.h"
+#include "tests/host/spy_log.h"
+
+namespace {
+
+void LogInfo(const char* what, int result, const FileInfo& info) {
+  SpyLog("%s %d %s|%s|%s|%u", what, result, info.name, info.folder, info.fullPath, info.size);
+}
+
+// The cursor the window class shows once the main thread has pumped.
+void LogClassCursor(ServiceTable* services) {
+  void* window = nullptr;
+  services->Window()->GetHandle(&window);
+  services->Timer()->Sleep(100);
+  HCURSOR cursor = reinterpret_cast<HCURSOR>(GetClassLongA(static_cast<HWND>(window), GCL_HCURSOR));
+  ICONINFO info{};
+  if (cursor == LoadCursorA(nullptr, IDC_ARROW)) SpyLog("class cursor arrow");
+  else if (GetIconInfo(cursor, &info)) SpyLog("class cursor %lu %lu", info.xHotspot, info.yHotspot);
+  else SpyLog("class cursor none");
+}
+
+void Run(ServiceTable* services, const std::string& line) {
+  std::istringstream in(line);
+  std::string command, name;
+  in >> command;
+  if (command == "find") {
+    unsigned flags = 0;
+    in >> name >> std::hex >> flags;
+    FileInfo info{};
+    LogInfo("find", services->Search()->FindFile(name.c_str(), &info, flags), info);
+  } else if (command == "findall") {
+    in >> name;
+    FileInfo info{};
+    for (int result = services->Search()->FindAll(name.c_str(), &info); result == 0;
+         result = services->Search()->FindNext(&info))
+      LogInfo("match", 0, info);
+    SpyLog("findall end %d", services->Search()->FindNext(&info));
+  } else if (command == "create" || command == "control" || command == "call") {
+    unsigned key = 0;
+    in >> std::hex >> key;
+    _IExtend* extend = services->Extend();
+    if (command == "control") {
+      SpyLog("control %d", extend->Control(nullptr, int(key)));
+      return;
+    }
+    void* call = nullptr;
+    const int created = extend->Create(&call, key);
+    SpyLog("create %d %s", created, call ? "call" : "none");
+    if (command == "call" && call) {
+      SpyLog("command %d", extend->Call(call, 4, 321));
+      int running = 0;
+      const int answer = extend->IsRunning(call, &running);
+      SpyLog("running %d %d", answer, running);
+      SpyLog("start %d", extend->Control(call, 0));
+      SpyLog("release %d", extend->Release(call));
+    }
+  } else if (command == "cursor") {
+    in >> name;
+    SpyLog("cursor %d", services->Window()->SetCursorFile(name == "-" ? nullptr : name.c_str()));
+    LogClassCursor(services);
+  } else if (command == "eudc") {
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value - 1;
+    const LONG result = RegGetValueA(HKEY_CURRENT_USER, "EUDC\\932", "SystemDefaultEUDCFont", RRF_RT_REG_SZ,
+                                     nullptr, value, &size);
+    SpyLog("eudc %s", result == ERROR_SUCCESS ? value : "(none)");
+  } else if (command == "icon") {
+    in >> name;
+    SpyLog("icon %d", services->Window()->SetIconFile(name.c_str()));
+  }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int Main() {
+  ServiceTable* services = Host().services;
+  if (!services) return 99;
+  services->Window()->Show(800, 600);
+  char folder[MAX_PATH] = {};
+  services->Search()->GetBaseDirectory(folder, sizeof folder);
+  std::ifstream commands(std::string(folder) + "\\probe.txt");
+  for (std::string line; std::getline(commands, line);)
+    if (!line.empty()) Run(services, line);
+  SpyLog("probe done");
+  return 0;
+}
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) { return GameModuleEntry(module, reason); }

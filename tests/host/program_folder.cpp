@@ -1,0 +1,88 @@
+#include "tests/host/program_folder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "tests/support/program_run.h"
+
+namespace hosttest {
+namespace {
+const std::string kModules = testsupport::TestBinFolder() + "host_modules\\";
+const std::vector<std::string> kDevices = {"file", "input", "video", "audio", "movie", "resource", "lorvance"};
+}  // namespace
+
+Folder Stage(const std::string& name, const std::string& game, const Modules& modules) {
+  using testsupport::CopyInto;
+  Folder folder{testsupport::MakeProgramFolder(name), ""};
+  CopyInto(testsupport::DistFolder() + "marquell.exe", folder.path + "marquell.exe");
+  if (modules.driver) CopyInto(kModules + "driver\\dxbridge.dll", folder.path + "device\\driver\\dxbridge.dll");
+  for (const std::string& device : kDevices)
+    CopyInto(kModules + "device\\" + device + ".dll", folder.path + "device\\" + device + ".dll");
+  for (const std::string& codec : modules.codecs)
+    CopyInto(kModules + "codec\\" + codec + ".dll", folder.path + "device\\codec\\" + codec + ".dll");
+  if (modules.extend) CopyInto(kModules + "extend\\mask.dll", folder.path + "device\\extend\\mask.dll");
+  if (!game.empty()) CopyInto(kModules + "game\\" + game + ".dll", folder.path + "game.dll");
+  folder.log = folder.path + "spy.log";
+  DeleteFileA(folder.log.c_str());
+  SetEnvironmentVariableA("SPY_LOG", folder.log.c_str());
+  SetEnvironmentVariableA("STUB_NO_DIRECT3D", nullptr);
+  return folder;
+}
+
+void WriteFile(const Folder& folder, const std::string& name, const std::string& text) {
+  const std::string path = folder.path + name;
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  EXPECT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> ReadLog(const Folder& folder) {
+  std::vector<std::string> lines;
+  std::ifstream in(folder.log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int Find(const std::vector<std::string>& log, const std::string& text, int from) {
+  for (int i = std::max(from, 0); i < int(log.size()); ++i)
+    if (log[i] == text) return i;
+  return -1;
+}
+
+std::string Joined(const std::vector<std::string>& log) {
+  std::string text;
+  for (const std::string& line : log) text += line + "\n";
+  return text;
+}
+
+void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
+  int at = 0;
+  for (const std::string& line : expected) {
+    const int found = Find(log, line, at);
+    EXPECT_GE(found, 0) << "missing or out of order: " << line << "\nlog:\n" << Joined(log);
+    if (found < 0) return;
+    at = found + 1;
+  }
+}
+
+std::vector<std::string> DirectoryOrder(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+}  // namespace hosttest
