@@ -58,8 +58,11 @@ TEST(GraphicsStart, WithoutAlphaTexturesTheDeviceRunsInSafeMode) {
   const auto boxes = watcher.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, kInformationTitle);
-  EXPECT_NE(boxes[0].text.find("セーフモードで実行されます。"), std::string::npos);
-  EXPECT_NE(boxes[0].text.find(graphics.State().displayDeviceString), std::string::npos);
+  EXPECT_EQ(boxes[0].text,
+            std::string("\nビデオデバイス: ") + graphics.State().displayDeviceString +
+                "\n\nこのビデオデバイスは、セーフモードで実行されます。\n"
+                "セーフモードでは以下の機能が制限される可能性があります。\n\n"
+                "    ・グラフィックの減色\n    ・グラフィック演出・効果の一部省略\n");
   // Without A8 the masks take a 16-bit format.
   EXPECT_EQ(graphics.State().maskTexelBits, 16);
 
