@@ -107,6 +107,11 @@ TEST(HostExtends, WithoutExtendsCreateAndTickAnswerMinusTwo) {
   ExpectInOrder(RunProbe(folder, "create 10101\ncontrol 10000\n"), {"create -2 none", "control -2"});
 }
 
+TEST(HostWindow, ClassIconIsTheProgramsIcon) {
+  const Folder folder = Stage("class_icon", "probe_services");
+  EXPECT_GE(Find(RunProbe(folder, "classicon\n"), "class icon set"), 0);
+}
+
 // The end-user font keys.
 const char kCodePageKey[] = "EUDC\\932";
 

@@ -1,7 +1,7 @@
 // A game module that runs the commands of "probe.txt" in its program folder
 // against the host services and logs each answer:
 //   find NAME FLAGS | findall PATTERN | create KEY |
-//   control KEY | call KEY | cursor FILE | icon FILE | eudc
+//   control KEY | call KEY | cursor FILE | icon FILE | classicon | eudc
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +71,10 @@ void Run(ServiceTable* services, const std::string& line) {
     in >> name;
     SpyLog("cursor %d", services->Window()->SetCursorFile(name == "-" ? nullptr : name.c_str()));
     LogClassCursor(services);
+  } else if (command == "classicon") {
+    void* window = nullptr;
+    services->Window()->GetHandle(&window);
+    SpyLog("class icon %s", GetClassLongA(static_cast<HWND>(window), GCL_HICON) ? "set" : "none");
   } else if (command == "eudc") {
     char value[MAX_PATH] = {};
     DWORD size = sizeof value - 1;
