@@ -74,7 +74,8 @@ inline _IDirectShow* DirectXMediaPlayerFactory(_IDirectX* root) {
 }
 
 // What the video device hands to EndCapture: a locked 32-bit surface. The
-// driver writes bytes B, G, R, 0xFF per pixel.
+// driver writes the back buffer's pixels as bytes B, G, R, 0xFF, and refuses
+// (-1) a target that is not 32 bits deep or smaller than the back buffer.
 struct CaptureTarget {
   void* pixels;
   int32_t width;
