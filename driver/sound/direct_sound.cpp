@@ -17,6 +17,9 @@
 
 namespace {
 
+// Marks a speaker volume the mixer could not report.
+constexpr uint32_t kUnknownSpeakerVolume = 0xFFFFFFFFu;
+
 constexpr DWORD kPrimaryBufferFlags =
     DSBCAPS_PRIMARYBUFFER | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 static_assert(kPrimaryBufferFlags == 0xC9);
@@ -83,7 +86,7 @@ int DirectSoundDevice::Shutdown() {
     primary_->SetPan(savedPrimaryPan_);
     primary_->Release();
     primary_ = nullptr;
-    mixer.SetVolume(savedSpeakerVolume_);
+    if (savedSpeakerVolume_ != kUnknownSpeakerVolume) mixer.SetVolume(savedSpeakerVolume_);
   }
   if (device_) {
     device_->Release();
@@ -102,8 +105,12 @@ int DirectSoundDevice::Activate(int) {
   // system's.
   if (primary_) return 0;
   _IMixer mixer(CurrentMixerApi());
-  savedSpeakerVolume_ = mixer.GetVolume();
-  speakerPercent_ = SpeakerPercent(savedSpeakerVolume_, mixer.GetMaximum());
+  // A volume that could not be read counts as full but is never written
+  // back: that would turn the user's speakers up at exit.
+  uint32_t volume = 0;
+  const bool known = mixer.ReadVolume(&volume);
+  savedSpeakerVolume_ = known ? volume : kUnknownSpeakerVolume;
+  speakerPercent_ = SpeakerPercent(known ? volume : 0xFFFF, mixer.GetMaximum());
   if (FAILED(device_->SetCooperativeLevel(CurrentSoundHost().Window(), DSSCL_PRIORITY))) return -1;
 
   DSBUFFERDESC desc{};

@@ -46,7 +46,12 @@ _IMixer::~_IMixer() {
 }
 
 uint32_t _IMixer::GetVolume() {
-  if (!hasControl_) return kFullVolume;
+  uint32_t volume = kFullVolume;
+  return ReadVolume(&volume) ? volume : kFullVolume;
+}
+
+bool _IMixer::ReadVolume(uint32_t* out) {
+  if (!hasControl_) return false;
   MIXERCONTROLDETAILS_UNSIGNED value{};
   MIXERCONTROLDETAILS details{};
   details.cbStruct = sizeof details;
@@ -56,8 +61,9 @@ uint32_t _IMixer::GetVolume() {
   details.paDetails = &value;
   if (api_.getControlDetails(AsObject(mixer_), &details,
                              MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
-    return kFullVolume;
-  return value.dwValue;
+    return false;
+  *out = value.dwValue;
+  return true;
 }
 
 uint32_t _IMixer::SetVolume(uint32_t volume) {

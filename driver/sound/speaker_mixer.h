@@ -16,6 +16,9 @@ class _IMixer {
   // The control's value (one channel); 0xFFFF (full) when the mixer is not
   // open or any query failed, so a broken mixer never silences the program.
   uint32_t GetVolume();
+  // The control's value in *out; false when the mixer is not open or a query
+  // failed.
+  bool ReadVolume(uint32_t* out);
   // The MMRESULT of the set; 0 and nothing done without a usable control.
   uint32_t SetVolume(uint32_t value);
   // The control's bounds; 0 and 0xFFFF without a usable control.

@@ -157,9 +157,8 @@ TEST_F(SoundDeviceFakeMixer, SpeakerPercentFromTheMixer) {
       {"mixer not open", true, false, false, false, 0, -193, 0},
       {"no speaker line", false, true, false, false, 0, -193, 0},
       {"no volume control", false, false, true, false, 0, -193, 0},
-      // The control is there, so its first value is put back even though it
-      // could not be read: full.
-      {"failing read", false, false, false, true, 0, -193, 1},
+      // A value that could not be read is not put back as full volume.
+      {"failing read", false, false, false, true, 0, -193, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +175,7 @@ TEST_F(SoundDeviceFakeMixer, SpeakerPercentFromTheMixer) {
     ASSERT_EQ(device.Activate(0), 0);
     ASSERT_EQ(device.SetMasterVolume(80), 0);
     EXPECT_EQ(PrimaryProbe(host_.Window()).Volume(), c.expectedAt80);
-    const uint32_t saved = c.readFails ? 0xFFFF : c.value;
+    const uint32_t saved = c.value;
     Fake().value = 12345;  // the program changed it meanwhile
     device.Shutdown();
     EXPECT_EQ(Fake().sets, c.restores);
