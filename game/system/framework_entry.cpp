@@ -1,0 +1,24 @@
+#include "game/system/framework_entry.h"
+
+#include "game/system/framework_host.h"
+#include "plugin/module_entry.h"
+
+namespace {
+
+// The entries the framework uses from the host's service table.
+void BindFramework(ServiceTable& table) {
+  FrameworkHost& host = Framework();
+  host.search = table.Search();
+  host.script = table.Script();
+  host.scriptRegister = table.ScriptRegister();
+  host.scriptLog = table.ScriptLog();
+  host.scriptMemory = table.ScriptExtendedMemory();
+}
+
+}  // namespace
+
+BOOL FrameworkEntry(HINSTANCE module, DWORD reason) {
+  const BOOL answer = GameModuleEntry(module, reason);
+  if (reason == DLL_PROCESS_ATTACH && Host().services) BindFramework(*Host().services);
+  return answer;
+}
