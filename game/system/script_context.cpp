@@ -71,6 +71,7 @@ int ScriptContext::FillRange(int bank, uint32_t first, uint32_t last) {
 }
 
 int ScriptContext::CopyRange(const ScriptRange& range) {
+  if (!range.source.context) return 0;
   const ScriptContext& source = *range.source.context;
   for (uint32_t i = 0; i < range.count; ++i) {
     const uint32_t from = uint32_t(range.firstSource) + i;

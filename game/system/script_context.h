@@ -41,7 +41,7 @@ class ScriptContext {
   int SetInt(int bank, uint32_t index, int32_t value);
   // last 0: entries 0 to first; else first to last (both included).
   int FillRange(int bank, uint32_t first, uint32_t last);
-  int CopyRange(const ScriptRange& range);
+  int CopyRange(const ScriptRange& range);  // 0 without a source
   // The bank's chunk of a save file copied over the range; the name may omit
   // ".dat" or ".sav".
   int LoadFromFile(const ScriptRange& range);

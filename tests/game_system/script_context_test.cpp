@@ -125,6 +125,9 @@ TEST_F(ScriptContextTest, CopyRangeTakesEachBankAndEmptiesUnreadableStrings) {
   EXPECT_STREQ(text, "first");
   target.GetString(kScriptString, 3, &text);
   EXPECT_STREQ(text, "");
+
+  ScriptRange noSource{kScriptRegister, 0, 1, {}, 0};
+  EXPECT_EQ(target.CopyRange(noSource), 0);
 }
 
 TEST_F(ScriptContextTest, LoadFromFileTriesDatThenSavExtensions) {
