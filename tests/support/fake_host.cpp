@@ -1,0 +1,95 @@
+#include "tests/support/fake_host.h"
+
+#include <cstring>
+
+#include "host/memory/host_allocator.h"
+#include "host/services/memory_buffer_service.h"
+
+namespace testsupport {
+
+class FakeHost::HostSystem final : public _ISystem {
+ public:
+  int Destroy() override { return 0; }
+  void* Allocate(uint32_t size) override { return allocator_.Allocate(size); }
+  void Free(void* block) override { allocator_.Free(block); }
+  void ZeroFill(void* block, uint32_t size) override { allocator_.ZeroFill(block, size); }
+  void* HeapAllocate(uint32_t size) override { return allocator_.HeapAllocate(size); }
+  void HeapFree(void* block) override { allocator_.HeapFree(block); }
+  int Run() override { return -1; }
+
+ private:
+  HostAllocator allocator_;
+};
+
+// No driver loaded: the root word stays 0.
+class FakeHost::DriverFront final : public _IDriver {
+ public:
+  int Destroy() override { return 0; }
+  int Tick() override { return 0; }
+  int SetProcessAffinity(void*) override { return 0; }
+  int SetThreadProcessor(void*, int) override { return 0; }
+};
+
+class FakeHost::Query final : public _IUnknown {
+ public:
+  explicit Query(FakeHost& host) : host_(host) {}
+  int AddRef() override { return InterlockedIncrement(&count_); }
+  int Release() override { return InterlockedDecrement(&count_); }
+  int QueryInterface(InterfaceId id, void** out) override {
+    if (SameInterfaceId(id, IID_IDriver)) *out = static_cast<_IDriver*>(host_.driver_.get());
+    else if (SameInterfaceId(id, IID_ICodec)) *out = static_cast<_ICodec*>(&host_.chain_);
+    else if (SameInterfaceId(id, IID_IMemory)) *out = host_.Table();
+    else if (SameInterfaceId(id, IID_ISystem)) *out = host_.System();
+    else return -1;
+    return 0;
+  }
+
+ private:
+  FakeHost& host_;
+  volatile LONG count_ = 1;
+};
+
+FakeHost::FakeHost()
+    : system_(std::make_unique<HostSystem>()), driver_(std::make_unique<DriverFront>()),
+      query_(std::make_unique<Query>(*this)) {
+  struct MemoryEntry final : _IMemory {
+    int Destroy() override { return 0; }
+  };
+  Install<MemoryEntry>(kServiceMemory);
+  Install<MemoryBufferService>(kServiceMemoryBuffer);
+
+  mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedSystemBlock),
+                                kSharedBlockName);
+  if (!mapping_ || GetLastError() == ERROR_ALREADY_EXISTS) return;
+  auto* block = static_cast<SharedSystemBlock*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  if (!block) return;
+  std::memset(block, 0, sizeof *block);
+  block->size = sizeof(SharedSystemBlock);
+  block->hostProcessId = GetCurrentProcessId();
+  std::memcpy(block->tag, kSharedBlockTag, sizeof block->tag);
+  block->queryObject = uint32_t(uintptr_t(static_cast<_IUnknown*>(query_.get())));
+  UnmapViewOfFile(block);
+  ownsBlock_ = true;
+}
+
+FakeHost::~FakeHost() {
+  for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) FreeLibrary(*module);
+  for (auto cleanup = cleanups_.rbegin(); cleanup != cleanups_.rend(); ++cleanup) (*cleanup)();
+  if (mapping_) CloseHandle(mapping_);
+}
+
+_ISystem* FakeHost::System() { return system_.get(); }
+
+void* FakeHost::Load(const std::string& path) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return nullptr;
+  modules_.push_back(module);
+  auto* block = static_cast<SharedSystemBlock*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  if (!block) return nullptr;
+  void* root = reinterpret_cast<void*>(uintptr_t(block->handOver));
+  block->handOver = 0;
+  UnmapViewOfFile(block);
+  return root;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,90 @@
+#pragma once
+// A host inside a test process, for loading plug-ins in process: the shared
+// block, the query object, the host allocator, a driver front without a
+// driver, a codec chain the test chooses, and a service table whose entries
+// the test installs (the memory entries 0x00 and 0x04 are the host's own).
+//
+// One per process, made before the first plug-in is loaded and kept until
+// every plug-in is unloaded: a plug-in binds once and keeps the addresses.
+// Entries that were not installed are empty; calling one is a test error.
+// Tests that use it take the CTest lock "program" (the block's name is
+// shared by every process of the Wine session).
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "plugin/codec.h"
+#include "plugin/services.h"
+#include "plugin/system.h"
+
+namespace testsupport {
+
+class FakeHost {
+ public:
+  FakeHost();
+  ~FakeHost();  // unloads the plug-ins, newest first, then closes the block
+  FakeHost(const FakeHost&) = delete;
+  FakeHost& operator=(const FakeHost&) = delete;
+
+  // The block was made by this process (no other host is running).
+  bool OwnsBlock() const { return ownsBlock_; }
+
+  // Builds Entry (an interface implementation whose only field is its vptr)
+  // at a service-table offset; it is destroyed with the host.
+  template <typename Entry, typename... Args>
+  Entry& Install(uint32_t offset, Args&&... args) {
+    static_assert(sizeof(Entry) == sizeof(void*), "a table entry holds only its vptr");
+    auto* entry = new (table_ + offset) Entry(std::forward<Args>(args)...);
+    cleanups_.push_back([entry] { entry->~Entry(); });
+    return *entry;
+  }
+
+  // What the codec chain (IID_ICodec) forwards to; null refuses every
+  // request and ignores broadcasts.
+  void SetCodecs(_ICodec* codecs) { chain_.target = codecs; }
+
+  ServiceTable* Table() { return reinterpret_cast<ServiceTable*>(table_); }
+  _ISystem* System();
+
+  // Loads a plug-in by its Windows path and answers the root it handed
+  // over (null when it handed none or did not load).
+  void* Load(const std::string& path);
+
+ private:
+  class Chain final : public _ICodec {
+   public:
+    int Destroy() override { return 0; }
+    int Notify(void* record) override { return target ? target->Notify(record) : 0; }
+    int Start() override { return target ? target->Start() : 0; }
+    int Stop() override { return target ? target->Stop() : 0; }
+    int GetInfo(int kind, const char* name, void* info) override {
+      return target ? target->GetInfo(kind, name, info) : -1;
+    }
+    int Open(int kind, void* out, const char* name, void* params) override {
+      return target ? target->Open(kind, out, name, params) : -1;
+    }
+    _ICodec* target = nullptr;
+  };
+
+  class Query;
+  class HostSystem;
+  class DriverFront;
+
+  alignas(16) unsigned char table_[kServiceTableSize] = {};
+  std::vector<std::function<void()>> cleanups_;
+  std::unique_ptr<HostSystem> system_;
+  std::unique_ptr<DriverFront> driver_;
+  Chain chain_;
+  std::unique_ptr<Query> query_;
+  HANDLE mapping_ = nullptr;
+  bool ownsBlock_ = false;
+  std::vector<HMODULE> modules_;
+};
+
+}  // namespace testsupport
