@@ -70,23 +70,26 @@ function(engine_portable_library name)
   target_link_libraries(${name} PUBLIC engine_options ${A_LIBS})
 endfunction()
 
+# A DLL named OUTPUT_NAME (default: the target's name) in OUT_DIR.
+function(engine_dll name out_dir output_name sources libs)
+  if(NOT output_name)
+    set(output_name ${name})
+  endif()
+  add_library(${name} SHARED ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name}
+    RUNTIME_OUTPUT_DIRECTORY ${out_dir} ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR}/${name})
+  target_link_libraries(${name} PRIVATE engine_options ${libs})
+endfunction()
+
 # A plug-in DLL. FOLDER is its place in the program folder ("device",
 # "device/codec", "device/extend", "device/driver"); OUTPUT_DIR stages it
 # elsewhere instead (tests' own program folders). Plug-ins export nothing.
 function(engine_plugin name)
   cmake_parse_arguments(A "" "FOLDER;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
-  if(A_OUTPUT_DIR)
-    set(out ${A_OUTPUT_DIR})
-  else()
-    set(out ${ENGINE_DIST}/${A_FOLDER})
+  if(NOT A_OUTPUT_DIR)
+    set(A_OUTPUT_DIR ${ENGINE_DIST}/${A_FOLDER})
   endif()
-  if(NOT A_OUTPUT_NAME)
-    set(A_OUTPUT_NAME ${name})
-  endif()
-  add_library(${name} SHARED ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME}
-    RUNTIME_OUTPUT_DIRECTORY ${out} ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR}/${name})
-  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+  engine_dll(${name} ${A_OUTPUT_DIR} "${A_OUTPUT_NAME}" "${A_SOURCES}" "${A_LIBS}")
   target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
 endfunction()
 
@@ -97,13 +100,7 @@ function(engine_module name)
   if(NOT A_OUTPUT_DIR)
     set(A_OUTPUT_DIR ${ENGINE_DIST})
   endif()
-  if(NOT A_OUTPUT_NAME)
-    set(A_OUTPUT_NAME ${name})
-  endif()
-  add_library(${name} SHARED ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME}
-    RUNTIME_OUTPUT_DIRECTORY ${A_OUTPUT_DIR} ARCHIVE_OUTPUT_DIRECTORY ${ENGINE_LIB_DIR}/${name})
-  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+  engine_dll(${name} ${A_OUTPUT_DIR} "${A_OUTPUT_NAME}" "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 
 # A GoogleTest executable registered with CTest. PORTABLE tests build in both
