@@ -164,6 +164,24 @@ TEST_F(GraphicsDeviceTest, BlendModesCombineWithWhatIsBelow) {
   }
 }
 
+TEST_F(GraphicsDeviceTest, AHalfTransparentMultiplyBlendsTowardTheDestination) {
+  Picture white(64, 64), grey(64, 64);
+  white.Fill(0xFFFFFFFF);
+  grey.Fill(0xFF808080);
+  TextureRecord* lower = Texture(white);
+  TextureRecord* upper = Texture(grey);
+  const float halfAlpha[4] = {1, 1, 1, 0.5f};
+  BeginCapture();
+  Draw(lower, kBlendNormal);
+  graphics_->SetDiffuseColor(halfAlpha);
+  Draw(upper, kBlendMultiply);
+  const uint32_t got = EndCapture().At(20, 20);
+  // The vertex colours are halved: 255 × (0.5 × 128/255) + 255 × 0.5 = 192;
+  // a multiply that did not halve them would leave the white as it is.
+  for (int shift = 0; shift < 24; shift += 8)
+    EXPECT_NEAR(int(got >> shift & 0xFF), 192, 2) << std::hex << got;
+}
+
 TEST_F(GraphicsDeviceTest, BrightnessFadesToBlackOrToTheColour) {
   struct Case {
     int level;
