@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/search.h"
+#include "tests/file/memory_file.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -83,45 +84,6 @@ std::optional<std::string> FirstInWalk(const std::string& folder, const std::str
   FindClose(list);
   return found;
 }
-
-// An archive member in memory.
-class MemoryFile final : public _IBaseFile {
- public:
-  explicit MemoryFile(Bytes bytes) : bytes_(std::move(bytes)) {}
-  int AddRef() override { return ++references_; }
-  int Release() override {
-    const int count = --references_;
-    if (count == 0) Destroy();
-    return count;
-  }
-  int QueryInterface(InterfaceId, void**) override { return -1; }
-  int Read(void* buffer, uint32_t offset, uint32_t size) override {
-    if (!buffer || offset > bytes_.size()) return -1;
-    std::memcpy(buffer, bytes_.data() + offset, std::min<size_t>(size, bytes_.size() - offset));
-    return 0;
-  }
-  int Map(FileView** out, uint32_t offset, uint32_t size) override {
-    if (!out || offset + uint64_t(size) > bytes_.size()) return -1;
-    view_ = {bytes_.data() + offset, size ? size : uint32_t(bytes_.size())};
-    *out = &view_;
-    return 0;
-  }
-  int Unmap(FileView*) override { return 0; }
-  int GetSize(uint32_t* out) override {
-    *out = uint32_t(bytes_.size());
-    return 0;
-  }
-  int SetSize(uint32_t) override { return -3; }
-  int Destroy() override {
-    delete this;
-    return 0;
-  }
-
- private:
-  std::atomic<int> references_{1};
-  Bytes bytes_;
-  FileView view_{};
-};
 
 // Hands out its members for kind-2 open requests and records every request.
 class StubCodec final : public _ICodec {
