@@ -8,14 +8,7 @@ namespace {
 // Views begin on the system's allocation granularity.
 constexpr uint32_t kViewGranularity = 0x10000;
 
-// One block per mapping; Unmap finds it from the FileView it handed out.
-struct ViewBlock {
-  HANDLE file;
-  HANDLE mapping;
-  void* base;
-  FileView view;
-};
-static_assert(sizeof(ViewBlock) == 20);
+using ViewBlock = _IStandardFile::ViewBlock;
 
 ViewBlock* BlockOf(FileView* view) {
   return reinterpret_cast<ViewBlock*>(reinterpret_cast<char*>(view) - offsetof(ViewBlock, view));
@@ -89,45 +82,43 @@ int _IStandardFile::Read(void* buffer, uint32_t offset, uint32_t size) {
   return result;
 }
 
+bool _IStandardFile::OpenView(ViewBlock& block, uint32_t offset, uint32_t size) const {
+  block.file = OpenHandle(OPEN_EXISTING);
+  if (block.file == INVALID_HANDLE_VALUE) return false;
+  // A read-mode view is copy-on-write: what the caller writes never
+  // reaches the file.
+  block.mapping =
+      CreateFileMappingA(block.file, nullptr, write_ ? PAGE_READWRITE : PAGE_WRITECOPY, 0, size_, nullptr);
+  const uint32_t lead = offset % kViewGranularity;
+  if (block.mapping)
+    block.base = MapViewOfFile(block.mapping, write_ ? FILE_MAP_WRITE : FILE_MAP_COPY, 0, offset - lead,
+                               SIZE_T(size) + lead);
+  if (block.base) {
+    block.view = {static_cast<char*>(block.base) + lead, size};
+    return true;
+  }
+  if (block.mapping) CloseHandle(block.mapping);
+  CloseHandle(block.file);
+  return false;
+}
+
 int _IStandardFile::Map(FileView** out, uint32_t offset, uint32_t size) {
   if (!out) return -1;
   *out = nullptr;
   if (write_ && size == 0) return -2;
   Lock();
   const uint32_t previousSize = size_;
-  const uint64_t end = uint64_t(offset) + (size != 0 ? size : size_);
-  if (write_) {
-    if (end > 0xFFFFFFFFu) {
-      Unlock();
-      return -1;
-    }
-    if (end > size_) size_ = uint32_t(end);
-  } else {
-    if (size == 0) size = size_;
-    if (end > size_) {
-      Unlock();
-      return -1;
-    }
-  }
-
-  auto* block = new (std::nothrow) ViewBlock{INVALID_HANDLE_VALUE, nullptr, nullptr, {}};
-  if (block) block->file = OpenHandle(OPEN_EXISTING);
-  if (block && block->file != INVALID_HANDLE_VALUE)
-    block->mapping = CreateFileMappingA(block->file, nullptr, write_ ? PAGE_READWRITE : PAGE_WRITECOPY, 0, size_,
-                                        nullptr);
-  const uint32_t lead = offset % kViewGranularity;
-  if (block && block->mapping)
-    block->base = MapViewOfFile(block->mapping, write_ ? FILE_MAP_WRITE : FILE_MAP_COPY, 0, offset - lead,
-                                SIZE_T(size) + lead);
-  if (!block || !block->base) {
-    if (block && block->mapping) CloseHandle(block->mapping);
-    if (block && block->file != INVALID_HANDLE_VALUE) CloseHandle(block->file);
+  if (!write_ && size == 0) size = size_;
+  const uint64_t end = uint64_t(offset) + size;
+  const bool fits = write_ ? end <= 0xFFFFFFFFu : end <= size_;
+  if (fits && end > size_) size_ = uint32_t(end);  // write mode grows the file
+  auto* block = fits ? new (std::nothrow) ViewBlock{} : nullptr;
+  if (!block || !OpenView(*block, offset, size)) {
     delete block;
     size_ = previousSize;
     Unlock();
     return -1;
   }
-  block->view = {static_cast<char*>(block->base) + lead, size};
   *out = &block->view;
   return 0;  // the mutex stays held until Unmap
 }

@@ -30,6 +30,16 @@ class _IStandardFile final : public _IBaseFile {
   int SetSize(uint32_t size) override;
   int Destroy() override;
 
+  // One block per mapping: the handles behind the view and the view that
+  // Map hands out, from which Unmap finds the block.
+  struct ViewBlock {
+    HANDLE file;
+    HANDLE mapping;
+    void* base;
+    FileView view;
+  };
+  static_assert(sizeof(ViewBlock) == 20);
+
  private:
   _IStandardFile(const std::string& path, bool write);
   ~_IStandardFile();
@@ -37,6 +47,9 @@ class _IStandardFile final : public _IBaseFile {
   _IStandardFile& operator=(const _IStandardFile&) = delete;
 
   HANDLE OpenHandle(DWORD disposition) const;
+  // Opens the file, a mapping of the logical size and a view of the range;
+  // on failure closes what it opened.
+  bool OpenView(ViewBlock& block, uint32_t offset, uint32_t size) const;
   void Lock() const { WaitForSingleObject(mutex_, INFINITE); }
   void Unlock() const { ReleaseMutex(mutex_); }
 
