@@ -29,6 +29,16 @@ bool IsDotsAndSpacesOnly(const std::string& part) {
   return part.find_first_not_of(". ") == std::string::npos;
 }
 
+// Windows opens a device for these names, with any extension, in any folder.
+bool IsDeviceName(const std::string& part) {
+  std::string stem = part.substr(0, part.find('.'));
+  stem.erase(stem.find_last_not_of(' ') + 1);
+  for (char& c : stem) c = FoldAscii(c);
+  if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul") return true;
+  return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
 // Resolves "." and ".." in place; false when ".." would leave the start or
 // a component cannot be judged.
 bool Normalise(std::vector<std::string>& parts) {
@@ -40,7 +50,7 @@ bool Normalise(std::vector<std::string>& parts) {
       kept.pop_back();
       continue;
     }
-    if (IsDotsAndSpacesOnly(part)) return false;
+    if (IsDotsAndSpacesOnly(part) || IsDeviceName(part)) return false;
     kept.push_back(std::move(part));
   }
   parts = std::move(kept);

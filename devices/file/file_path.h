@@ -29,8 +29,9 @@ bool SameComponent(std::string_view a, std::string_view b);
 // nothing when name lies outside the folder or cannot be judged safely.
 // A relative name is taken below folder and may not climb above it; an
 // absolute name ("X:\...") must begin with every component of folder and
-// name something below it. Other colons, drive-relative names and components
-// of only dots and spaces (other than "." and "..") are refused.
+// name something below it. Other colons, drive-relative names, components
+// of only dots and spaces (other than "." and "..") and the names Windows
+// takes for devices ("con", "nul.txt", "com1", ...) are refused.
 std::optional<std::string> PathInsideFolder(std::string_view folder, std::string_view name);
 
 // As PathInsideFolder, for relative names only: a name with a colon is

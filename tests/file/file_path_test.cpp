@@ -45,6 +45,15 @@ TEST(FilePath, RelativeNamesStayBelowTheFolder) {
       {"data\\...\\a.txt", nullptr},
       {"data\\.. \\a.txt", nullptr},
       {"a.txt:stream", nullptr},
+      // Names of devices, not of files in the folder.
+      {"data\\con", nullptr},
+      {"data\\NUL.txt", nullptr},
+      {"data\\Com1", nullptr},
+      {"data\\lpt9 .log", nullptr},
+      {"aux\\a.txt", nullptr},
+      {"data\\console.txt", "C:\\Games\\Marquell\\data\\console.txt"},
+      {"data\\com.txt", "C:\\Games\\Marquell\\data\\com.txt"},
+      {"data\\lpt0", "C:\\Games\\Marquell\\data\\lpt0"},
   });
 }
 

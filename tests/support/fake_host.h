@@ -7,6 +7,8 @@
 // One per process, made before the first plug-in is loaded and kept until
 // every plug-in is unloaded: a plug-in binds once and keeps the addresses.
 // Entries that were not installed are empty; calling one is a test error.
+// The query object answers the system, driver, codec and table ids; the
+// window-hook function is not offered.
 // Tests that use it take the CTest lock "program" (the block's name is
 // shared by every process of the Wine session).
 #include <windows.h>
