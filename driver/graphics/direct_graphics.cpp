@@ -1,4 +1,5 @@
 #include "driver/graphics/direct_graphics.h"
+#include "driver/graphics/directx_version_registry.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "driver/graphics/brightness.h"
-#include "driver/graphics/directx_version.h"
 #include "driver/graphics/graphics_host.h"
 #include "driver/graphics/texture_manager.h"
 #include "driver/graphics/vertex_shader.h"
@@ -433,16 +433,5 @@ int DirectGraphics::GetDeviceInfo(DisplayDeviceInfo* info) {
     info->capabilities |= kDisplayDeviceHardwareVertices;
   if (state_.behaviourFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING)
     info->capabilities |= kDisplayDeviceSoftwareVertices;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\microsoft\\directx", 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return -1;
-  char version[261] = {};
-  DWORD size = sizeof version - 1;
-  DWORD type = 0;
-  if (RegQueryValueExA(key, "version", nullptr, &type, reinterpret_cast<BYTE*>(version), &size) ==
-          ERROR_SUCCESS &&
-      type == REG_SZ)
-    ParseDirectXVersion(std::string_view(version, strnlen(version, size)), info->directXVersion);
-  RegCloseKey(key);
-  return 0;
+  return ReadDirectXVersion(info->directXVersion) ? 0 : -1;
 }

@@ -7,9 +7,8 @@
 #include <dsound.h>
 
 #include <cstring>
-#include <string_view>
 
-#include "driver/graphics/directx_version.h"
+#include "driver/graphics/directx_version_registry.h"
 #include "driver/sound/sound_host.h"
 #include "driver/sound/sound_rules.h"
 #include "driver/sound/sound_stream.h"
@@ -25,24 +24,6 @@ constexpr DWORD kPrimaryBufferFlags =
 static_assert(kPrimaryBufferFlags == 0xC9);
 
 using DirectSoundCreate8Function = HRESULT(WINAPI*)(const GUID*, IDirectSound8**, IUnknown*);
-
-// The registry's DirectX version ("4.09.00.0904"); false when the key is
-// missing.
-bool ReadDirectXVersion(int32_t (&parts)[4]) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\microsoft\\directx", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return false;
-  char version[261] = {};
-  DWORD size = sizeof version - 1;
-  DWORD type = 0;
-  if (RegQueryValueExA(key, "version", nullptr, &type, reinterpret_cast<BYTE*>(version), &size) ==
-          ERROR_SUCCESS &&
-      type == REG_SZ)
-    ParseDirectXVersion(std::string_view(version, strnlen(version, size)), parts);
-  RegCloseKey(key);
-  return true;
-}
 
 }  // namespace
 
