@@ -18,9 +18,19 @@ struct SplitName {
   std::string file;
 };
 
+// The last backslash that is not the second byte of a double-byte character.
+size_t LastSeparator(const std::string& text) {
+  size_t found = std::string::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsDBCSLeadByte(BYTE(text[i])) && i + 1 < text.size()) ++i;
+    else if (text[i] == '\\') found = i;
+  }
+  return found;
+}
+
 SplitName Split(const char* name) {
   const std::string text = name;
-  const size_t slash = text.find_last_of('\\');
+  const size_t slash = LastSeparator(text);
   if (slash == std::string::npos) return {programFolder, text};
   std::string folder = text.substr(0, slash);
   if (folder.size() < 2 || folder[1] != ':') folder = programFolder + "\\" + folder;

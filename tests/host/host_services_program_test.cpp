@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/icon_fixture.h"
 #include "tests/host/program_folder.h"
 #include "tests/support/program_run.h"
 
@@ -53,6 +54,7 @@ TEST(HostSearch, FindsByNameOnDiskThenAmongArchiveMembers) {
   WriteFile(folder, "data\\deep\\Target.TXT", "12345");
   WriteFile(folder, "other\\target.txt", "1234567");
   WriteFile(folder, "data\\deep\\y.bin", "");
+  WriteFile(folder, "sub\\表.txt", "12");  // the kanji's second byte is a backslash
   const std::string base = Program(folder);
   const auto log = RunProbe(folder, "find target.txt 1\n"
                                     "find data\\deep\\target.txt 1\n"
@@ -60,9 +62,10 @@ TEST(HostSearch, FindsByNameOnDiskThenAmongArchiveMembers) {
                                     "find missing.txt ffffffff\n"
                                     "find member.alpha 1\n"
                                     "find member.alpha 2\n"
-                                    "find target.txt 0\n");
+                                    "find target.txt 0\n"
+                                    "find 表.txt 1\n");
   const auto finds = Starting(log, "find ");
-  ASSERT_EQ(finds.size(), 7u) << Joined(log);
+  ASSERT_EQ(finds.size(), 8u) << Joined(log);
   const std::string first = FirstFolderWith(base, "target.txt");
   const std::string size = first.find("deep") != std::string::npos ? "5" : "7";
   EXPECT_EQ(finds[0], "find 0 target.txt|" + first + "|" + first + "\\target.txt|" + size);
@@ -72,6 +75,7 @@ TEST(HostSearch, FindsByNameOnDiskThenAmongArchiveMembers) {
   EXPECT_EQ(finds[4].substr(0, 8), "find -1 ");
   EXPECT_EQ(finds[5].substr(0, 7), "find 0 ");
   EXPECT_EQ(finds[6].substr(0, 8), "find -1 ");
+  EXPECT_EQ(finds[7], "find 0 表.txt|" + base + "\\sub|" + base + "\\sub\\表.txt|2");
 }
 
 TEST(HostSearch, FindAllListsTheStartFolderFirstThenEachFolderBelow) {
@@ -110,6 +114,34 @@ TEST(HostExtends, WithoutExtendsCreateAndTickAnswerMinusTwo) {
 TEST(HostWindow, ClassIconIsTheProgramsIcon) {
   const Folder folder = Stage("class_icon", "probe_services");
   EXPECT_GE(Find(RunProbe(folder, "classicon\n"), "class icon set"), 0);
+}
+
+TEST(HostWindow, GameClockStandsStillWhileMinimised) {
+  const Folder folder = Stage("minimise", "probe_services");
+  ExpectInOrder(RunProbe(folder, "minimise\n"), {"minimised clock advanced 0", "active clock advanced yes"});
+}
+
+TEST(HostWindow, AltEnterSwitchesOnTheMainThreadAndTheGameSwitchesBack) {
+  const Folder folder = Stage("alt_enter", "probe_services");
+  const std::string corner = std::to_string(-GetSystemMetrics(SM_CXDLGFRAME)) + " " +
+                             std::to_string(-(GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION)));
+  ExpectInOrder(RunProbe(folder, "altenter\n"), {"driver SetFullScreen 1", "full screen 1 at " + corner,
+                                                  "driver SetFullScreen 0", "windowed 0", "full screen 0"});
+}
+
+TEST(HostWindow, CursorAndIconFilesThroughTheFileDevice) {
+  Modules modules;
+  modules.realFileDevice = true;
+  const Folder folder = Stage("cursor", "probe_services", modules);
+  const auto cursor = IconFile(2, 32, 1, 5, 7);
+  const auto icon = IconFile(1, 48, 8);
+  WriteFile(folder, "cursors\\point.cur", std::string(cursor.begin(), cursor.end()));
+  WriteFile(folder, "game.ico", std::string(icon.begin(), icon.end()));
+  WriteFile(folder, "short.cur", std::string(cursor.begin(), cursor.begin() + 40));
+  ExpectInOrder(RunProbe(folder, "cursor point.cur\ncursor -\ncursor missing.cur\ncursor short.cur\n"
+                                 "icon game.ico\nclassicon\nicon missing.ico\n"),
+                {"cursor 0", "class cursor 5 7", "cursor 0", "class cursor arrow", "cursor -1", "cursor 0",
+                 "class cursor arrow", "icon 0", "class icon set", "icon -1"});
 }
 
 // The end-user font keys.

@@ -4,34 +4,16 @@
 #include <vector>
 
 #include "host/icon_image.h"
+#include "tests/host/icon_fixture.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { b[at] = uint8_t(v); b[at + 1] = uint8_t(v >> 8); }
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { Put16(b, at, uint16_t(v)); Put16(b, at + 2, uint16_t(v >> 16)); }
-
-std::vector<uint8_t> IconFile(uint16_t type, int width, int height, uint16_t bits) {
-  const size_t palette = bits <= 8 ? (4u << bits) : 0;
-  const size_t colourRow = ((width * bits + 31) / 32) * 4, maskRow = ((width + 31) / 32) * 4;
-  std::vector<uint8_t> b(22 + 40 + palette + (colourRow + maskRow) * height, 0);
-  Put16(b, 2, type);
-  Put16(b, 4, 1);
-  b[6] = uint8_t(width);
-  b[7] = uint8_t(height);
-  Put16(b, 10, 5);
-  Put16(b, 12, 7);
-  Put32(b, 14, uint32_t(b.size() - 22));
-  Put32(b, 18, 22);
-  Put32(b, 22, 40);
-  Put32(b, 26, uint32_t(width));
-  Put32(b, 30, uint32_t(height * 2));
-  Put16(b, 34, 1);
-  Put16(b, 36, bits);
-  return b;
-}
+using hosttest::IconFile;
+using hosttest::Put16;
+using hosttest::Put32;
 
 TEST(IconImage, LocatesCursorPlanesAndHotSpot) {
-  const auto file = IconFile(2, 32, 32, 1);
+  const auto file = IconFile(2, 32, 1, 5, 7);
   const auto image = LocateIconImage(file.data(), file.size());
   ASSERT_TRUE(image);
   EXPECT_TRUE(image->cursor);
@@ -44,7 +26,7 @@ TEST(IconImage, LocatesCursorPlanesAndHotSpot) {
 }
 
 TEST(IconImage, FourBitIconKeepsSixteenColourPalette) {
-  const auto file = IconFile(1, 32, 32, 4);
+  const auto file = IconFile(1, 32, 4);
   const auto image = LocateIconImage(file.data(), file.size());
   ASSERT_TRUE(image);
   EXPECT_FALSE(image->cursor);
@@ -53,19 +35,19 @@ TEST(IconImage, FourBitIconKeepsSixteenColourPalette) {
 }
 
 TEST(IconImage, NarrowMaskRowsArePadded) {
-  const auto file = IconFile(1, 16, 16, 1);
+  const auto file = IconFile(1, 16, 1);
   const auto image = LocateIconImage(file.data(), file.size());
   ASSERT_TRUE(image);
   EXPECT_EQ(image->maskSize, 16u * 4u);
 }
 
 TEST(IconImage, RefusesOtherTypesAndShortFiles) {
-  auto other = IconFile(3, 32, 32, 1);
+  auto other = IconFile(3, 32, 1);
   EXPECT_FALSE(LocateIconImage(other.data(), other.size()));
-  const auto file = IconFile(2, 32, 32, 1);
+  const auto file = IconFile(2, 32, 1, 5, 7);
   for (size_t size : {size_t(0), size_t(21), size_t(40), file.size() - 1})
     EXPECT_FALSE(LocateIconImage(file.data(), size)) << size;
-  auto offset = IconFile(1, 32, 32, 8);
+  auto offset = IconFile(1, 32, 8);
   Put32(offset, 18, 0xFFFFFFF0);
   EXPECT_FALSE(LocateIconImage(offset.data(), offset.size()));
 }

@@ -1,7 +1,8 @@
 // A game module that runs the commands of "probe.txt" in its program folder
 // against the host services and logs each answer:
 //   find NAME FLAGS | findall PATTERN | create KEY |
-//   control KEY | call KEY | cursor FILE | icon FILE | classicon | eudc
+//   control KEY | call KEY | cursor FILE | icon FILE | classicon | eudc |
+//   minimise | altenter
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +72,37 @@ void Run(ServiceTable* services, const std::string& line) {
     in >> name;
     SpyLog("cursor %d", services->Window()->SetCursorFile(name == "-" ? nullptr : name.c_str()));
     LogClassCursor(services);
+  } else if (command == "minimise") {
+    // The clock stands still while minimised and runs again once activated.
+    HWND window = nullptr;
+    services->Window()->GetHandle(reinterpret_cast<void**>(&window));
+    uint32_t before = 0, after = 0;
+    PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Sleep(100);
+    services->Timer()->GetClock(&before);
+    Sleep(150);
+    services->Timer()->GetClock(&after);
+    SpyLog("minimised clock advanced %u", after - before);
+    PostMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    Sleep(100);
+    services->Timer()->GetClock(&before);
+    Sleep(150);
+    services->Timer()->GetClock(&after);
+    SpyLog("active clock advanced %s", after - before >= 100 ? "yes" : "no");
+  } else if (command == "altenter") {
+    // Alt+Enter asks for full screen; the main thread's pump applies it.
+    HWND window = nullptr;
+    services->Window()->GetHandle(reinterpret_cast<void**>(&window));
+    PostMessageA(window, WM_SYSKEYUP, VK_RETURN, 1 << 29);
+    Sleep(200);
+    int full = -1;
+    services->Window()->GetFullScreen(&full);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    SpyLog("full screen %d at %ld %ld", full, rect.left, rect.top);
+    SpyLog("windowed %d", services->Window()->SetFullScreen(0));
+    services->Window()->GetFullScreen(&full);
+    SpyLog("full screen %d", full);
   } else if (command == "classicon") {
     void* window = nullptr;
     services->Window()->GetHandle(&window);

@@ -22,8 +22,11 @@ Folder Stage(const std::string& name, const std::string& game, const Modules& mo
   Folder folder{testsupport::MakeProgramFolder(name), ""};
   CopyInto(testsupport::DistFolder() + "marquell.exe", folder.path + "marquell.exe");
   if (modules.driver) CopyInto(kModules + "driver\\dxbridge.dll", folder.path + "device\\driver\\dxbridge.dll");
-  for (const std::string& device : kDevices)
-    CopyInto(kModules + "device\\" + device + ".dll", folder.path + "device\\" + device + ".dll");
+  for (const std::string& device : kDevices) {
+    const bool real = device == "file" && modules.realFileDevice;
+    CopyInto((real ? testsupport::DistFolder() : kModules) + "device\\" + device + ".dll",
+             folder.path + "device\\" + device + ".dll");
+  }
   for (const std::string& codec : modules.codecs)
     CopyInto(kModules + "codec\\" + codec + ".dll", folder.path + "device\\codec\\" + codec + ".dll");
   if (modules.extend) CopyInto(kModules + "extend\\mask.dll", folder.path + "device\\extend\\mask.dll");

@@ -14,6 +14,7 @@ struct Folder {
 struct Modules {
   bool driver = true;
   bool extend = true;
+  bool realFileDevice = false;  // the program's own file device instead of the spy
   std::vector<std::string> codecs = {"alpha", "beta"};
 };
 
