@@ -9,24 +9,10 @@
 #include "host/driver_front.h"
 #include "host/memory/host_allocator.h"
 #include "host/registry.h"
+#include "host/shared_block.h"
 #include "plugin/system.h"
 
 struct HostServiceTable;
-
-// Creates and fills the shared block; keeps the mapping for the system's life.
-class SharedBlockOwner {
- public:
-  explicit SharedBlockOwner(_IUnknown* query);
-  ~SharedBlockOwner();
-  SharedBlockOwner(const SharedBlockOwner&) = delete;
-  SharedBlockOwner& operator=(const SharedBlockOwner&) = delete;
-  // The block already existed: another process made it.
-  bool Preexisting() const { return error_ == ERROR_ALREADY_EXISTS; }
-
- private:
-  HANDLE mapping_ = nullptr;
-  DWORD error_ = 0;
-};
 
 class QueryObject final : public _IUnknown {
  public:

@@ -1,7 +1,5 @@
 #include "tests/support/fake_host.h"
 
-#include <cstring>
-
 #include "host/memory/host_allocator.h"
 #include "host/services/memory_buffer_service.h"
 
@@ -58,24 +56,13 @@ FakeHost::FakeHost()
   Install<MemoryEntry>(kServiceMemory);
   Install<MemoryBufferService>(kServiceMemoryBuffer);
 
-  mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedSystemBlock),
-                                kSharedBlockName);
-  if (!mapping_ || GetLastError() == ERROR_ALREADY_EXISTS) return;
-  auto* block = static_cast<SharedSystemBlock*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-  if (!block) return;
-  std::memset(block, 0, sizeof *block);
-  block->size = sizeof(SharedSystemBlock);
-  block->hostProcessId = GetCurrentProcessId();
-  std::memcpy(block->tag, kSharedBlockTag, sizeof block->tag);
-  block->queryObject = uint32_t(uintptr_t(static_cast<_IUnknown*>(query_.get())));
-  UnmapViewOfFile(block);
-  ownsBlock_ = true;
+  block_ = std::make_unique<SharedBlockOwner>(query_.get());
 }
 
 FakeHost::~FakeHost() {
   for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) FreeLibrary(*module);
   for (auto cleanup = cleanups_.rbegin(); cleanup != cleanups_.rend(); ++cleanup) (*cleanup)();
-  if (mapping_) CloseHandle(mapping_);
+  block_.reset();
 }
 
 _ISystem* FakeHost::System() { return system_.get(); }
@@ -84,7 +71,7 @@ void* FakeHost::Load(const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) return nullptr;
   modules_.push_back(module);
-  auto* block = static_cast<SharedSystemBlock*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  auto* block = static_cast<SharedSystemBlock*>(MapViewOfFile(block_->Mapping(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
   if (!block) return nullptr;
   void* root = reinterpret_cast<void*>(uintptr_t(block->handOver));
   block->handOver = 0;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/shared_block.h"
 #include "plugin/codec.h"
 #include "plugin/services.h"
 #include "plugin/system.h"
@@ -35,7 +36,7 @@ class FakeHost {
   FakeHost& operator=(const FakeHost&) = delete;
 
   // The block was made by this process (no other host is running).
-  bool OwnsBlock() const { return ownsBlock_; }
+  bool OwnsBlock() const { return block_->Owned(); }
 
   // Builds Entry (an interface implementation whose only field is its vptr)
   // at a service-table offset; it is destroyed with the host.
@@ -84,8 +85,7 @@ class FakeHost {
   std::unique_ptr<DriverFront> driver_;
   Chain chain_;
   std::unique_ptr<Query> query_;
-  HANDLE mapping_ = nullptr;
-  bool ownsBlock_ = false;
+  std::unique_ptr<SharedBlockOwner> block_;
   std::vector<HMODULE> modules_;
 };
 
