@@ -197,18 +197,31 @@ TEST_F(InputWindow, KeyHeldWhenTheRecordIsMadeStaysUpUntilPressedAgain) {
   EXPECT_EQ(Poll(input, kSlotB), kKeyReleased);
 }
 
+// Polls until SEEN holds for the record, for at most two seconds: what the
+// hook adds arrives once the main thread has pumped the message.
+template <typename Seen>
+bool PollUntil(_INPUTSTATE& input, Seen seen) {
+  for (int i = 0; i < 200; ++i) {
+    input.Poll();
+    if (seen(input)) return true;
+    Settle(10);
+  }
+  return false;
+}
+
 TEST_F(InputWindow, OneWheelNotchShowsInExactlyOnePoll) {
   _INPUTSTATE input;
   input.Poll();
   for (int notch : {WHEEL_DELTA, -WHEEL_DELTA}) {
     MouseEvent(MOUSEEVENTF_WHEEL, DWORD(notch));
+    ASSERT_TRUE(PollUntil(input, [](const _INPUTSTATE& r) { return r.mouse.wheel != 0; }));
+    EXPECT_EQ(input.mouse.wheel, notch > 0 ? 1 : -1);
+    EXPECT_EQ(input.IsWheel(notch > 0 ? kInputWheelUp : kInputWheelDown), 1);
     Settle();
-    std::vector<int> wheel;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
       input.Poll();
-      wheel.push_back(input.mouse.wheel);
+      EXPECT_EQ(input.mouse.wheel, 0) << i;
     }
-    EXPECT_EQ(wheel, (std::vector<int>{notch > 0 ? 1 : -1, 0, 0}));
   }
 }
 
@@ -218,10 +231,10 @@ TEST_F(InputWindow, DoubleClickSetsItsBitForOnePoll) {
   MouseEvent(MOUSEEVENTF_LEFTDOWN);
   MouseEvent(MOUSEEVENTF_LEFTUP);
   MouseEvent(MOUSEEVENTF_LEFTDOWN);
-  Settle();
-  input.Poll();
-  EXPECT_TRUE(input.WasDoubleClicked(kInputLeftButton));
+  ASSERT_TRUE(PollUntil(input, [](const _INPUTSTATE& r) { return r.WasDoubleClicked(kInputLeftButton) != 0; }));
   EXPECT_TRUE(input.IsDown(kInputLeftButton));
+  input.Poll();
+  EXPECT_FALSE(input.WasDoubleClicked(kInputLeftButton));
   MouseEvent(MOUSEEVENTF_LEFTUP);
   Settle();
   input.Poll();
