@@ -358,7 +358,7 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST_F(InputWindow, ClipToTheClientAreaIsReleasedByDeactivationAndRestored) {
+TEST_F(InputWindow, DeactivationReleasesTheClipAndActivationAppliesWhatWaited) {
   const POINT origin = ClientOrigin();
   const RECT client{origin.x, origin.y, origin.x + kClientWidth, origin.y + kClientHeight};
   RECT unclipped{};
@@ -377,7 +377,15 @@ TEST_F(InputWindow, ClipToTheClientAreaIsReleasedByDeactivationAndRestored) {
     ASSERT_EQ(GetForegroundWindow(), other.handle());
     GetClipCursor(&clip);
     EXPECT_TRUE(SameRect(clip, unclipped)) << "deactivation releases the clip";
+    POINT before{}, after{};
+    GetCursorPos(&before);
+    EXPECT_EQ(Services().Mouse()->SetPosition(50, 60), 0);
+    GetCursorPos(&after);
+    EXPECT_TRUE(before.x == after.x && before.y == after.y) << "a position set in the background waits";
     BringToFront();
+    GetCursorPos(&after);
+    EXPECT_EQ(after.x, origin.x + 50);
+    EXPECT_EQ(after.y, origin.y + 60);
     ASSERT_EQ(GetForegroundWindow(), HostWindow());
     GetClipCursor(&clip);
     EXPECT_TRUE(SameRect(clip, client)) << "activation clips again";
