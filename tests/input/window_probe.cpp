@@ -409,7 +409,7 @@ extern "C" __declspec(dllexport) int Main() {
   testing::InitGoogleTest(&argc, argv);
   const int failed = RUN_ALL_TESTS() == 0 ? 0 : testing::UnitTest::GetInstance()->failed_test_count();
   std::fflush(stdout);
-  return failed ? failed : 0;
+  return failed;
 }
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) { return GameModuleEntry(module, reason); }
