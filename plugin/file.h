@@ -8,7 +8,8 @@ struct FileView {
   void* data;
   uint32_t size;
 };
-static_assert(sizeof(FileView) == 8);
+// A layout of the 32-bit program.
+static_assert(sizeof(void*) != 4 || sizeof(FileView) == 8);
 
 // Reference-counted; at a count of 0 the object destroys itself.
 class _IBaseFile {
