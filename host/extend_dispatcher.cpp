@@ -7,6 +7,7 @@
 
 #include "host/module_folder.h"
 #include "host/plugin_loader.h"
+#include "host/window.h"
 
 namespace {
 
@@ -33,7 +34,11 @@ ExtendDispatcher::ExtendDispatcher() {
 }
 
 ExtendDispatcher::~ExtendDispatcher() {
-  for (ExtendNode& node : extends) node.holder.reset();
+  // The devices unload after the extends and may still reach the window.
+  for (ExtendNode& node : extends) {
+    RemoveWindowHooksOf(node.holder->Module());
+    node.holder.reset();
+  }
   extends.clear();
 }
 

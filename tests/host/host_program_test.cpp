@@ -51,7 +51,8 @@ TEST(HostProgram, MainsResultIsTheExitCodeAfterTheFixedTearDown) {
   ExpectInOrder(log, {"driver Initialize", "load codec " + chain[1], "load codec " + chain[0], "load file",
                       "load input", "load video", "load audio", "load movie", "load resource", "load lorvance",
                       "load extend", "codec " + chain[0] + " Start", "codec " + chain[1] + " Start",
-                      "video 34 1 -1", "game Main"});
+                      "video 34 1 -1", "extend hook shown", "game Main"});
+  // The devices unloading after the extend reach the window: its hook is gone.
   ExpectInOrder(log, TearDownOrder(folder));
 }
 

@@ -24,6 +24,12 @@ void* CreateRoot() {
 }  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_DETACH) SpyLog("unload %s", SPY_NAME);
+  if (reason == DLL_PROCESS_DETACH) {
+    SpyLog("unload %s", SPY_NAME);
+    // A device's unload may still reach the window, and with it every hook.
+    void* window = nullptr;
+    if (Host().services && Host().services->Window()->GetHandle(&window) == 0 && window)
+      SendMessageA(static_cast<HWND>(window), WM_NULL, 0, 0);
+  }
   return PluginEntry(module, reason, &CreateRoot, RootFailure::FailLoad);
 }

@@ -1,8 +1,9 @@
-// An extend module with key 0x10101 that logs its calls.
+// An extend module with key 0x10101 that logs its calls and has a window hook.
 #include <windows.h>
 
 #include "plugin/extend.h"
 #include "plugin/module_entry.h"
+#include "plugin/window.h"
 #include "tests/host/spy_log.h"
 
 namespace {
@@ -31,9 +32,16 @@ class SpyExtend final : public _IRefExtend {
   int TickAll() override { SpyLog("extend TickAll"); return 0; }
 };
 
+void __stdcall Hook(WindowMessage message, uint32_t) {
+  if (message.message == kMessageWindowShown) SpyLog("extend hook shown");
+}
+
 void* CreateRoot() {
   static SpyExtend extend;
   SpyLog("load extend");
+  void* add = nullptr;
+  if (Host().query->QueryInterface(IID_AddWindowHook, &add) == 0 && add)
+    reinterpret_cast<AddWindowHookFunction>(add)(Hook, 0);
   return &extend;
 }
 
