@@ -141,8 +141,9 @@ int InstallEudcFont(const char* fontPath) {
     if (CreateVolatile(eudc.get(), "932", codePage, codePageCreated)) {
       if (!codePageCreated) {
         if (!haveList) TakeValueList(codePage.get());
-        char previous[MAX_PATH] = {};
-        DWORD size = sizeof previous - 1;
+        // Room for the longest path and its terminator, and one more zero.
+        char previous[MAX_PATH + 1] = {};
+        DWORD size = MAX_PATH;
         if (RegQueryValueExA(codePage.get(), kDefaultFontValue, nullptr, nullptr,
                              reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS) {
           if (lstrcmpiA(previous, fontPath) == 0) {

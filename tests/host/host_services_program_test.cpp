@@ -212,6 +212,17 @@ TEST_F(EudcFont, UsersLinksAndDefaultComeBackWithTheirTypes) {
   EXPECT_EQ(Number(kCodePageKey, "Number"), 5u);
 }
 
+TEST_F(EudcFont, PreviousDefaultOfTheLongestPathComesBack) {
+  const std::string name = std::string(MAX_PATH - 1 - folder_.path.size() - 4, 'p') + ".tte";
+  const std::string previous = folder_.path + name;
+  ASSERT_EQ(previous.size(), size_t(MAX_PATH - 1));
+  WriteFile(folder_, name, "old");
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+  const auto log = RunProbe(folder_, "eudc\n");
+  EXPECT_GE(Find(log, "eudc " + fontPath_), 0) << Joined(log);
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+}
+
 TEST_F(EudcFont, LeftOverOwnDefaultIsRemoved) {
   SetText(kCodePageKey, "SystemDefaultEUDCFont", fontPath_);
   RunProbe(folder_, "eudc\n");
