@@ -4,7 +4,9 @@
 #include "host/system_object.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  if (HANDLE other = OpenEventA(EVENT_ALL_ACCESS, TRUE, kSignatureEventName)) {
+  // Standard rights, synchronise and query state (0x1F0001): enough to see
+  // that another instance holds the event.
+  if (HANDLE other = OpenEventA(STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0x0001, TRUE, kSignatureEventName)) {
     CloseHandle(other);
     return 0;
   }
