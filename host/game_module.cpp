@@ -6,6 +6,7 @@
 
 #include "host/host_context.h"
 #include "host/module_image.h"
+#include "host/window.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ GameModule::GameModule() {
       name_ = file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
       break;
     }
+    // A plug-in met on the way may have hooked the window while it was loaded.
+    RemoveWindowHooksOf(library);
     FreeLibrary(library);
   } while (FindNextFileA(search, &found));
   FindClose(search);

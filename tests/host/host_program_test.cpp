@@ -82,6 +82,18 @@ TEST(HostProgram, WithoutGameModuleEndsWithMinusOne) {
   EXPECT_EQ(Find(ReadLog(folder), "game Main"), -1);
 }
 
+TEST(HostProgram, PluginMetInTheGameSearchLeavesNoWindowHook) {
+  // A plug-in beside the program is loaded and freed by the game search; the
+  // window hook its entry added must go with it.
+  const Folder folder = Stage("stray_plugin", "");
+  testsupport::CopyInto(testsupport::TestBinFolder() + "host_modules\\extend\\mask.dll", folder.path + "stray.dll");
+  const ProgramResult result = testsupport::RunProgram(folder.path + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, -1);
+  const auto log = ReadLog(folder);
+  ExpectInOrder(log, {"load extend", "load extend", "unload extend", "unload file", "driver Shutdown"});
+}
+
 TEST(HostProgram, WithoutDriverShowsMissingDirectXAndStillUnloadsEverything) {
   const Folder folder = Stage("no_driver", "return", false);
   const ProgramResult result = testsupport::RunProgram(folder.path + "marquell.exe");
