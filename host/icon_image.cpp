@@ -19,6 +19,9 @@ std::optional<IconImage> LocateIconImage(const uint8_t* file, size_t size) {
   const uint64_t offset = U32(file + 18);
   if (offset + 40 > size) return std::nullopt;
   const uint8_t* header = file + offset;
+  // GDI reads a larger header, or colour masks, beyond the 40 bytes and the
+  // palette handed to it: only plain 40-byte headers without compression.
+  if (U32(header) != 40 || U32(header + 16) != 0) return std::nullopt;
   const int32_t width = int32_t(U32(header + 4));
   const int32_t height = int32_t(U32(header + 8)) / 2;
   const uint16_t bits = U16(header + 14);

@@ -50,6 +50,14 @@ TEST(IconImage, RefusesOtherTypesAndShortFiles) {
   auto offset = IconFile(1, 32, 8);
   Put32(offset, 18, 0xFFFFFFF0);
   EXPECT_FALSE(LocateIconImage(offset.data(), offset.size()));
+  // Headers GDI would read past what is handed to it: a version-5 header and
+  // colour masks after the header.
+  auto larger = IconFile(1, 32, 32);
+  Put32(larger, 22, 124);
+  EXPECT_FALSE(LocateIconImage(larger.data(), larger.size()));
+  auto masks = IconFile(1, 32, 32);
+  Put32(masks, 22 + 16, 3);
+  EXPECT_FALSE(LocateIconImage(masks.data(), masks.size()));
 }
 
 }  // namespace
