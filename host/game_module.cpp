@@ -44,5 +44,7 @@ GameModule::GameModule() {
 }
 
 GameModule::~GameModule() {
-  if (library_) FreeLibrary(library_);
+  if (!library_) return;
+  RemoveWindowHooksOf(library_);  // the window outlives the game module
+  FreeLibrary(library_);
 }

@@ -46,13 +46,15 @@ TEST(HostProgram, MainsResultIsTheExitCodeAfterTheFixedTearDown) {
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_TRUE(result.boxes.empty());
   const auto log = ReadLog(folder);
-  // Binding order: driver, codecs, devices in table order, extends.
+  // Binding order: driver, codecs, devices in table order, extends; the
+  // newest window hook is called first.
   const auto chain = ChainOrder(folder);
   ExpectInOrder(log, {"driver Initialize", "load codec " + chain[1], "load codec " + chain[0], "load file",
                       "load input", "load video", "load audio", "load movie", "load resource", "load lorvance",
                       "load extend", "codec " + chain[0] + " Start", "codec " + chain[1] + " Start",
-                      "video 34 1 -1", "extend hook shown", "game Main"});
-  // The devices unloading after the extend reach the window: its hook is gone.
+                      "video 34 1 -1", "game hook shown", "extend hook shown", "game Main"});
+  // The devices unloading after the game and the extend reach the window:
+  // their hooks are gone.
   ExpectInOrder(log, TearDownOrder(folder));
 }
 

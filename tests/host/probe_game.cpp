@@ -1,20 +1,30 @@
 // A game module whose Main returns 5, throws the int 7, throws another type,
 // or waits for the close request and then returns 5 (PROBE_MODE 0 to 3), and
-// logs when it is freed. It shows the window first, as a game does.
+// logs when it is freed. It hooks the window and shows it first.
 #include <windows.h>
 
 #include "plugin/module_entry.h"
+#include "plugin/window.h"
 #include "tests/host/spy_log.h"
 
 namespace {
 struct OtherError {
   int code;
 };
+
+void __stdcall Hook(WindowMessage message, uint32_t) {
+  if (message.message == kMessageWindowShown) SpyLog("game hook shown");
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) int Main() {
   ServiceTable* services = Host().services;
   if (!services) return 99;
+  // A hook of the game's own, which the devices unloading after it must not reach.
+  void* add = nullptr;
+  if (Host().query->QueryInterface(IID_AddWindowHook, &add) == 0 && add)
+    reinterpret_cast<AddWindowHookFunction>(add)(Hook, 0);
   services->Window()->Show(800, 600);
   SpyLog("game Main");
   if (PROBE_MODE == 1) throw 7;
