@@ -14,9 +14,6 @@ constexpr char kEudcKey[] = "EUDC";
 constexpr char kEudc932Key[] = "EUDC\\932";
 constexpr char kDefaultFontValue[] = "SystemDefaultEUDCFont";
 
-// 1 "EUDC" was created, 2 "EUDC\932" was created, 3 nothing of the user's to
-// put back, 0 otherwise.
-int state = 0;
 bool havePrevious = false;
 std::string previousFont;
 bool haveList = false;
@@ -55,10 +52,6 @@ bool CreateVolatile(HKEY parent, const char* name, Key& key, bool& created) {
     return false;
   created = disposition == REG_CREATED_NEW_KEY;
   return true;
-}
-
-bool HasValue(HKEY key, const char* name) {
-  return RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::vector<TakenValue> ReadValues(HKEY key) {
@@ -121,21 +114,12 @@ bool ExistingFile(const std::string& path) {
 
 int InstallEudcFont(const char* fontPath) {
   if (!fontPath) return -1;
-  state = 0;
   EnableEUDC(FALSE);
   RestoreBackup();
+  // Keys created here are volatile: they end with the user's logon.
   Key eudc;
   bool created = false;
   if (CreateVolatile(HKEY_CURRENT_USER, kEudcKey, eudc, created)) {
-    if (created) {
-      state = 1;
-    } else {
-      Key probe;
-      if (RegOpenKeyExA(HKEY_CURRENT_USER, kEudc932Key, 0, KEY_READ, probe.Out()) != ERROR_SUCCESS)
-        state = 2;
-      else if (!HasValue(eudc.get(), kDefaultFontValue))
-        state = 3;
-    }
     Key codePage;
     bool codePageCreated = false;
     if (CreateVolatile(eudc.get(), "932", codePage, codePageCreated)) {
@@ -146,9 +130,9 @@ int InstallEudcFont(const char* fontPath) {
         DWORD size = MAX_PATH;
         if (RegQueryValueExA(codePage.get(), kDefaultFontValue, nullptr, nullptr,
                              reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS) {
-          if (lstrcmpiA(previous, fontPath) == 0) {
-            state = 3;
-          } else {
+          // A default equal to the game's own is a leftover of a run that
+          // did not restore: nothing of the user's to keep.
+          if (lstrcmpiA(previous, fontPath) != 0) {
             previousFont = previous;
             havePrevious = true;
           }
@@ -164,7 +148,6 @@ int InstallEudcFont(const char* fontPath) {
 
 void RestoreEudcFont() {
   if (havePrevious && !ExistingFile(previousFont)) havePrevious = false;
-  if (!havePrevious) state = 3;
   EnableEUDC(FALSE);
   if (havePrevious) {
     Key codePage;
@@ -178,12 +161,6 @@ void RestoreEudcFont() {
     Key codePage;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kEudc932Key, 0, KEY_ALL_ACCESS, codePage.Out()) == ERROR_SUCCESS)
       RegDeleteValueA(codePage.get(), kDefaultFontValue);
-    // Only a key this run created goes; the user's own "932" key stays.
-    if (state == 1 || state == 2) {
-      Key eudc;
-      if (RegOpenKeyExA(HKEY_CURRENT_USER, kEudcKey, 0, KEY_ALL_ACCESS, eudc.Out()) == ERROR_SUCCESS)
-        RegDeleteKeyA(eudc.get(), "932");
-    }
   }
   if (haveList) {
     Key codePage;
