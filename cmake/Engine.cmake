@@ -103,6 +103,34 @@ function(engine_module name)
   engine_dll(${name} ${A_OUTPUT_DIR} "${A_OUTPUT_NAME}" "${A_SOURCES}" "${A_LIBS}")
 endfunction()
 
+# A resource drawn at build time: the build machine's compiler builds a
+# generator from SOURCES, which writes FILE; windres compiles RC_LINE (which
+# names FILE) into an object. TARGET is an INTERFACE library whose users link
+# that object as an object file (an archive member would be dropped).
+function(engine_generated_resource target)
+  cmake_parse_arguments(A "" "FILE;RC_LINE;COMMENT" "SOURCES;DEPENDS" ${ARGN})
+  find_program(ENGINE_HOST_CXX NAMES g++ c++ REQUIRED)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(generated ${dir}/${A_FILE})
+  set(rc ${dir}/${target}.rc)
+  set(object ${dir}/${target}.o)
+  file(MAKE_DIRECTORY ${dir})
+  file(WRITE ${rc} "${A_RC_LINE}\n")
+  list(TRANSFORM A_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  add_custom_command(OUTPUT ${generated}
+    COMMAND ${ENGINE_HOST_CXX} -std=c++20 -I${PROJECT_SOURCE_DIR} ${sources} -o ${dir}/generator
+    COMMAND ${dir}/generator ${generated}
+    DEPENDS ${A_SOURCES} ${A_DEPENDS}
+    COMMENT "${A_COMMENT}")
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${dir} -i ${rc} -o ${object}
+    DEPENDS ${generated} ${rc})
+  add_custom_target(${target}_object DEPENDS ${object})
+  add_library(${target} INTERFACE)
+  target_sources(${target} INTERFACE ${object})
+  add_dependencies(${target} ${target}_object)
+endfunction()
+
 # A GoogleTest executable registered with CTest. PORTABLE tests build in both
 # builds (and run under Wine in the Windows build); the others only in the
 # Windows build. LOCKS names CTest resource locks for tests that must not run
