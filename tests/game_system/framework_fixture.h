@@ -14,6 +14,7 @@
 #include "script/core/script_device.h"
 #include "script/state/save_file.h"
 #include "script/state/save_state.h"
+#include "tests/game_system/save_chunks.h"
 #include "tests/script/script_fixture.h"
 #include "tests/script_state/memory_storage.h"
 
@@ -81,19 +82,7 @@ class FrameworkTest : public ::testing::Test {
 
   // The chunks of a save file, tag to body (after the 8-byte head).
   std::map<std::string, std::vector<uint8_t>> Chunks(const std::string& saveName) {
-    std::map<std::string, std::vector<uint8_t>> chunks;
-    const std::vector<uint8_t>& file = saves_.files.at("savedata\\" + saveName);
-    std::vector<uint8_t> payload;
-    EXPECT_EQ(DecodeSaveFile(file.data(), uint32_t(file.size()), &payload), 0);
-    for (size_t at = 0; at + 8 <= payload.size();) {
-      uint32_t size = 0;
-      std::memcpy(&size, &payload[at + 4], 4);
-      if (size < 8 || at + size > payload.size()) break;
-      chunks[std::string(payload.begin() + at, payload.begin() + at + 4)].assign(payload.begin() + at + 8,
-                                                                                  payload.begin() + at + size);
-      at += size;
-    }
-    return chunks;
+    return SaveChunks(saves_.files.at("savedata\\" + saveName));
   }
 
   MemoryScriptHost scripts_;

@@ -16,6 +16,7 @@
 
 #include "script/assembler/source_assembler.h"
 #include "script/state/save_file.h"
+#include "tests/game_system/save_chunks.h"
 #include "tests/support/pe_exports.h"
 #include "tests/support/program_run.h"
 
@@ -70,19 +71,8 @@ class KelvosysProgram : public ::testing::Test {
 
   // The chunks of a save file in the save folder, tag to body.
   std::map<std::string, std::vector<uint8_t>> Chunks(const std::string& name) {
-    std::map<std::string, std::vector<uint8_t>> chunks;
-    const std::vector<uint8_t> file = ReadBytes(folder_ + "savedata\\" + name);
-    std::vector<uint8_t> payload;
-    EXPECT_EQ(DecodeSaveFile(file.data(), uint32_t(file.size()), &payload), 0) << name;
-    for (size_t at = 0; at + 8 <= payload.size();) {
-      uint32_t size = 0;
-      std::memcpy(&size, &payload[at + 4], 4);
-      if (size < 8 || at + size > payload.size()) break;
-      chunks[std::string(payload.begin() + at, payload.begin() + at + 4)].assign(payload.begin() + at + 8,
-                                                                                  payload.begin() + at + size);
-      at += size;
-    }
-    return chunks;
+    SCOPED_TRACE(name);
+    return SaveChunks(ReadBytes(folder_ + "savedata\\" + name));
   }
 
   std::string folder_;
