@@ -162,3 +162,18 @@ function(engine_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
   endif()
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in
+# name order, leaving out those named in EXCEPT; tests/ mirrors the source
+# folders this way.
+function(engine_add_subfolders)
+  cmake_parse_arguments(A "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir IN LISTS dirs)
+    get_filename_component(leaf ${dir} NAME)
+    if(NOT leaf IN_LIST A_EXCEPT AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
