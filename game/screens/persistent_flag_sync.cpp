@@ -4,11 +4,7 @@
 
 namespace {
 
-constexpr uint32_t kGroups = 15;
-constexpr uint32_t kGroupStride = 20;
-constexpr uint32_t kFirstGroupWord = 15;
 constexpr uint32_t kFirstGroupFlag = 3001;
-constexpr uint32_t kGroupCounts[kGroups] = {3, 4, 12, 6, 3, 1, 5, 2, 2, 2, 3, 2, 3, 7, 2};
 
 // Picture words 315-537 stand for flags 5w + 1926, words 538-607 for 5w + 1931.
 constexpr uint32_t kFirstPictureWord = 315;
@@ -26,7 +22,7 @@ struct WordFlag {
 };
 constexpr WordFlag kGameWideFlags[] = {{631, 307}, {630, 306}};
 
-constexpr uint32_t kEventFlags[kGroups][12] = {
+constexpr uint32_t kEventFlags[kFlagGroups][12] = {
     {1030, 1035, 1036},
     {1114, 1117, 1120, 1137},
     {1202, 1205, 1210, 1211, 1248, 1214, 1216, 1217, 1221, 1224, 1229, 1232},
@@ -51,8 +47,8 @@ constexpr uint32_t MiscFlag(uint32_t k) {
   return k == 0 ? 1098 : k == kMiscWords - 1 ? 2499 : 1001 + 100 * k;
 }
 
-constexpr uint32_t GroupWord(uint32_t g, uint32_t j) { return kFirstGroupWord + kGroupStride * g + j; }
-constexpr uint32_t GroupFlag(uint32_t g, uint32_t j) { return kFirstGroupFlag + kGroupStride * g + j; }
+constexpr uint32_t GroupWord(uint32_t g, uint32_t j) { return FlagGroupWord(g, j); }
+constexpr uint32_t GroupFlag(uint32_t g, uint32_t j) { return kFirstGroupFlag + 20 * g + j; }
 
 int32_t AsBit(int32_t value) { return value != 0 ? 1 : 0; }
 
@@ -68,8 +64,8 @@ void ForEachPersistentPair(Visit visit) {
 
 template <typename Visit>
 void ForEachGroupWord(Visit visit) {
-  for (uint32_t g = 0; g < kGroups; ++g) {
-    for (uint32_t j = 0; j < kGroupCounts[g]; ++j) {
+  for (uint32_t g = 0; g < kFlagGroups; ++g) {
+    for (uint32_t j = 0; j < kFlagGroupCounts[g]; ++j) {
       visit(g, j);
     }
   }

@@ -31,6 +31,12 @@ struct PersistentFlagWords {
 };
 static_assert(sizeof(PersistentFlagWords) == kPersistentFlagWords * 4);
 
+// Fifteen groups of event words, one per heroine: group g at word 15 + 20g,
+// of which its first kFlagGroupCounts[g] words are in use.
+inline constexpr uint32_t kFlagGroups = 15;
+inline constexpr uint32_t kFlagGroupCounts[kFlagGroups] = {3, 4, 12, 6, 3, 1, 5, 2, 2, 2, 3, 2, 3, 7, 2};
+constexpr uint32_t FlagGroupWord(uint32_t group, uint32_t j) { return 15 + 20 * group + j; }
+
 // Words 0-14, the heroine unlocks, and their flags 146-160.
 inline constexpr uint32_t kHeroineUnlockWords = 15;
 inline constexpr uint32_t kFirstHeroineUnlockFlag = 146;
