@@ -125,8 +125,7 @@ void ResetRecordsForTitle(GameRecords& records) {
   }
 }
 
-int32_t SaveTimeKey(const FileTime& t) {
-  // Unsigned, so that keys of the century's later decades wrap as 32-bit words.
+uint32_t SaveTimeKey(const FileTime& t) {
   const uint32_t days = ((t.year % 100) * 12 + t.month - 1) * 31 + t.day - 1;
-  return int32_t(days * 100000u + t.hour * 3600 + t.minute * 60 + t.second);
+  return days * 100000u + t.hour * 3600 + t.minute * 60 + t.second;
 }

@@ -19,7 +19,7 @@ struct GameStateRecord {
   int32_t titleVoicePlayed;
   char lastSaveName[64];     // "saveNN.sav" of the newest slot save
   int32_t lastSaveSlot;      // 1-75; 0 unknown; 0xffff none found
-  int32_t lastSaveKey;       // SaveTimeKey of that file
+  uint32_t lastSaveKey;      // SaveTimeKey of that file
 };
 static_assert(sizeof(GameStateRecord) == 104);
 
@@ -154,5 +154,6 @@ void ResetRecordsForTitle(GameRecords& records);
 struct FileTime {
   uint32_t year, month, day, hour, minute, second;
 };
-// Orders file times within a century: newer times give larger keys.
-int32_t SaveTimeKey(const FileTime& time);
+// Orders file times to 2099: newer times give larger keys. Keys pass
+// 2^31, so they are compared as unsigned words.
+uint32_t SaveTimeKey(const FileTime& time);

@@ -40,8 +40,11 @@ TEST(GameRecords, SaveTimeKeysOrderFileTimes) {
   const FileTime earlier{2026, 12, 31, 23, 59, 59};
   const FileTime later{2027, 1, 1, 0, 0, 0};
   EXPECT_LT(SaveTimeKey(earlier), SaveTimeKey(later));
-  EXPECT_EQ(SaveTimeKey({2026, 1, 1, 0, 0, 1}), ((26 * 12) * 31) * 100000 + 1);
-  EXPECT_EQ(SaveTimeKey({2026, 3, 5, 1, 2, 3}), ((26 * 12 + 2) * 31 + 4) * 100000 + 3723);
+  // Past 2^31 from 2058 on, and still ordered up to the last second of 2099.
+  EXPECT_LT(SaveTimeKey({2057, 12, 31, 23, 59, 59}), SaveTimeKey({2058, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(SaveTimeKey({2099, 12, 31, 23, 59, 59}), 3719986399u);
+  EXPECT_EQ(SaveTimeKey({2026, 1, 1, 0, 0, 1}), ((26u * 12) * 31) * 100000 + 1);
+  EXPECT_EQ(SaveTimeKey({2026, 3, 5, 1, 2, 3}), ((26u * 12 + 2) * 31 + 4) * 100000 + 3723);
 }
 
 TEST(GameRecords, TheStartStateAndTheTitleResetKeepWhatTheyMust) {
