@@ -16,7 +16,7 @@
 
 #include "script/assembler/source_assembler.h"
 #include "script/state/save_file.h"
-#include "tests/game_system/save_chunks.h"
+#include "tests/game/system/save_chunks.h"
 #include "tests/support/pe_exports.h"
 #include "tests/support/program_run.h"
 

@@ -2,7 +2,7 @@
 // the game-command hand-off, and malformed code.
 #include <cstring>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -141,6 +141,8 @@ TEST_F(ScriptTest, LoadRefusesMissingFilesAndBadSelectors) {
   script.End();
   AddFile("s.mes", script);
   EXPECT_EQ(Shell().Load("missing.mes", 0), ErrOpenFailed);
+  // A missing file is told before the selector is judged.
+  EXPECT_EQ(Shell().Load("missing.mes", 0x20000), ErrOpenFailed);
   EXPECT_EQ(Shell().Load("s.mes", 0x20000), ErrBadArgument);
   EXPECT_EQ(Shell().Load("s.mes", kOwnerSubScript | 256), ErrSlotNumber);
   EXPECT_EQ(Shell().Load("s.mes", kOwnerSubScript | 255), 0);

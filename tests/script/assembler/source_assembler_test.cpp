@@ -2,7 +2,7 @@
 // mistakes are reported with their line.
 #include "script/assembler/disassembler.h"
 #include "script/assembler/source_assembler.h"
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // runs this under the address sanitizer).
 #include <random>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
