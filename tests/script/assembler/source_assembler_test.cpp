@@ -87,7 +87,7 @@ TEST(Disassembler, ListsStatementsInSourceWords) {
             "003E: end\n"
             "003F: stop\n");
   // Damage is shown and the listing goes on.
-  EXPECT_EQ(DisassembleCode({0x13, 0xE2}), "0000: expr <cut off>\n0001: ?? 0xE2\n");
+  EXPECT_EQ(DisassembleCode({kExpressionStatement, kInt8Operand}), "0000: expr <cut off>\n0001: ?? 0xE2\n");
   EXPECT_EQ(DisassembleCode({0x07, 2}), "0000: ?? 0x07\n0001: stop\n");
 }
 

@@ -205,9 +205,9 @@ struct BrokenExpression {
 void PrintTo(const BrokenExpression& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> Statement(const E& expression) {
-  std::vector<uint8_t> bytes{0x13};
+  std::vector<uint8_t> bytes{kExpressionStatement};
   bytes.insert(bytes.end(), expression.bytes().begin(), expression.bytes().end());
-  bytes.push_back(0x01);
+  bytes.push_back(kExpressionEnd);
   return bytes;
 }
 
@@ -221,9 +221,9 @@ const BrokenExpression kBroken[] = {
     {"a byte that is no operand or operator", Statement(E().Int(1).Raw(0x20)), ErrBadFile},
     {"an operator without enough operands", Statement(E().Int(1).Op(O::Add)), ErrBadFile},
     {"a unary operator on an empty stack", Statement(E().Op(O::Negate)), ErrBadFile},
-    {"an empty expression", {0x13, 0x01}, ErrBadFile},
-    {"an empty argument expression", {125, 0xE1, 0x01}, ErrBadFile},
-    {"an argument left without a value", {125, 0xE1, 0xE2, 1, 0xCA, 0x01}, ErrBadFile},
+    {"an empty expression", {kExpressionStatement, 0x01}, ErrBadFile},
+    {"an empty argument expression", {uint8_t(Opcode::Command), kExpressionArgument, 0x01}, ErrBadFile},
+    {"an argument left without a value", {uint8_t(Opcode::Command), kExpressionArgument, kInt8Operand, 1, uint8_t(Operator::Discard), 0x01}, ErrBadFile},
     {"1025 operands overflow the stack", ManyOperands(1025), ErrStackFull},
     {"a register past the count", Statement(AssignRegister(1024, 1)), ErrRegisterIndex},
     {"a flag past the count", Statement(E().Flag(1024).Int(1).Op(O::Assign)), ErrFlagIndex},
@@ -234,9 +234,9 @@ const BrokenExpression kBroken[] = {
     {"a literal's value is read as a register",
      Statement(E().Register(0).Text("a").Int(1).Op(O::Subtract).Op(O::Assign)), ErrRegisterIndex},
     {"a number assigned to a string slot", Statement(E().String(0).Int(1).Op(O::Assign)), ErrBadArgument},
-    {"an expression running past the image", {0x13, 0xE2, 1}, ErrBadFile},
-    {"an operand cut by the end of the image", {0x13, 0xE4, 1, 2}, ErrBadFile},
-    {"a text without its NUL", {0x13, 0xE5, 'a', 'b'}, ErrBadFile},
+    {"an expression running past the image", {kExpressionStatement, kInt8Operand, 1}, ErrBadFile},
+    {"an operand cut by the end of the image", {kExpressionStatement, kInt32Operand, 1, 2}, ErrBadFile},
+    {"a text without its NUL", {kExpressionStatement, kTextOperand, 'a', 'b'}, ErrBadFile},
 };
 
 class BrokenExpressionTest : public ScriptTest,

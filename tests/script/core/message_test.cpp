@@ -139,18 +139,18 @@ void PrintTo(const BrokenMessage& c, std::ostream* os) { *os << c.name; }
 
 const BrokenMessage kBrokenMessages[] = {
     {"first argument not a string slot",
-     {124, 0xE7, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kRegisterOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
     {"number not an integer",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE7, 0, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
-    {"no block after the arguments", {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kRegisterOperand, 0, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
+    {"no block after the arguments", {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 2}, ErrBadArgument},
     {"a line without its 0x11",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 8, 0, 0, 0, 'a', 'b', 0, 5, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 8, 0, 0, 0, 'a', 'b', 0, 5, 2}, ErrBadArgument},
     {"a line running past its block",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 7, 0, 0, 0, 0x11, 'a', 5, 0, 2}, ErrBadFile},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 7, 0, 0, 0, 0x11, 'a', 5, 0, 2}, ErrBadFile},
     {"a string slot past the records",
-     {124, 0xE8, 0, 3, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrStringSlot},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 3, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrStringSlot},
     {"a read bit at the bitmap's end",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE4, 0, 0, 8, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrLimit},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt32Operand, 0, 0, 8, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrLimit},
 };
 
 class BrokenMessageTest : public ScriptTest, public ::testing::WithParamInterface<BrokenMessage> {};
