@@ -1,6 +1,7 @@
 #pragma once
 // What a script context needs from outside: file access, the processor
-// yield and the system's text comparison. The device adapts it to the host's services; tests give memory files.
+// yield and the system's text comparison. The device adapts it to the host's
+// services; tests give memory files.
 #include <cstdint>
 #include <vector>
 

@@ -39,7 +39,7 @@ int SHELL::ClearFlags(uint32_t first, uint32_t end) {
   if (first == 0 && end == 0) end = flagCount;
   // A lone first (end 0 or end equal to first) names one flag.
   if (first != 0 && (end == 0 || end == first)) return SetFlag(first, 0);
-  for (uint32_t i = first; i < end; ++i) flags[i >> 3] &= uint8_t(~(0x80 >> (i & 7)));
+  for (uint32_t i = first; i < end; ++i) SetFlag(i, 0);
   return 0;
 }
 
