@@ -193,6 +193,8 @@ int SHELL::RunOperator(Operator op, Operand* stack, uint32_t* depth, PendingStep
       if (text[0] == 0) return FreeString(slot);
       return SetString(slot, text, 0);
     }
+    // Assign and add-assign take a text's pointer; the other compound
+    // assignments read every operand through the variable readers.
     int32_t value;
     const bool plain = op == Operator::Assign || op == Operator::AddAssign;
     if (int result = plain ? AssignedValue(right, &value) : ReadOperandValue(right, &value)) {
