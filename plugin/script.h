@@ -63,6 +63,27 @@ enum ScriptCode : int32_t {
   ErrLimit = 0xFFCB,
 };
 
+// Save-state chunks: bit i of a chunk mask selects chunk i, and a save file
+// holds its chunks in this order.
+enum ScriptChunk : uint32_t {
+  kChunkRegisters = 0,  // ".reg"
+  kChunkFlags,          // ".flg"
+  kChunkStrings,        // ".nrg": string slots 0-511
+  kChunkExecution,      // ".mes": scripts, macros, pc, arguments, temporaries, frames
+  kChunkHistory,        // ".his": read-text index and read-message bitmap
+  kChunkLog,            // ".log": message backlog
+  kChunkExtMemory,      // ".exm"
+  kChunkCount
+};
+
+inline constexpr uint32_t kChunkMaskRegisters = 1u << kChunkRegisters;
+inline constexpr uint32_t kChunkMaskFlags = 1u << kChunkFlags;
+inline constexpr uint32_t kChunkMaskStrings = 1u << kChunkStrings;
+inline constexpr uint32_t kChunkMaskExecution = 1u << kChunkExecution;
+inline constexpr uint32_t kChunkMaskHistory = 1u << kChunkHistory;
+inline constexpr uint32_t kChunkMaskLog = 1u << kChunkLog;
+inline constexpr uint32_t kChunkMaskExtMemory = 1u << kChunkExtMemory;
+
 // Variable kinds of _IScriptRegister.
 enum ScriptVariableKind : int {
   kScriptRegister = 0,

@@ -2,7 +2,7 @@
 // the game-command hand-off, and malformed code.
 #include <cstring>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -141,6 +141,8 @@ TEST_F(ScriptTest, LoadRefusesMissingFilesAndBadSelectors) {
   script.End();
   AddFile("s.mes", script);
   EXPECT_EQ(Shell().Load("missing.mes", 0), ErrOpenFailed);
+  // A missing file is told before the selector is judged.
+  EXPECT_EQ(Shell().Load("missing.mes", 0x20000), ErrOpenFailed);
   EXPECT_EQ(Shell().Load("s.mes", 0x20000), ErrBadArgument);
   EXPECT_EQ(Shell().Load("s.mes", kOwnerSubScript | 256), ErrSlotNumber);
   EXPECT_EQ(Shell().Load("s.mes", kOwnerSubScript | 255), 0);
@@ -156,25 +158,25 @@ struct BrokenCode {
 void PrintTo(const BrokenCode& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCode kBrokenCode[] = {
-    {"an argument byte without a parser", {125, 0x06, 2}, ErrBadFile},
+    {"an argument byte without a parser", {uint8_t(Opcode::Command), 0x06, 2}, ErrBadFile},
     {"a statement byte without a handler", {21, 2}, ErrBadFile},
     {"an operand reader byte as a statement", {127, 2}, ErrBadFile},
     {"a marker outside any block", {5}, ErrBadFile},
-    {"code ending without byte 2", {0x13, 0xE2, 1, 0x01}, ErrBadFile},
-    {"a jump past the image", {39, 0xE4, 0x00, 0x10, 0, 0, 2}, ErrBadFile},
-    {"a jump far past the image", {39, 0xE4, 0xFF, 0xFF, 0xFF, 0xFF, 2}, ErrBadFile},
-    {"a literal without NUL", {125, 0xE5, 'a'}, ErrBadFile},
-    {"an integer cut off", {125, 0xE4, 1, 2}, ErrBadFile},
-    {"a variable cut off", {125, 0xE7, 1}, ErrBadFile},
-    {"a command with a string slot past the records", {125, 0xE8, 0x00, 0x03, 2}, ErrStringSlot},
-    {"a jump to a string slot past the records", {45, 0xE8, 0x00, 0x03, 2}, ErrStringSlot},
-    {"a block without its length word", {35, 0xE2, 0, 3, 0x11, 'a', 0, 5, 2}, ErrBadArgument},
-    {"a block length word cut off", {35, 0xE2, 0, 3, 0xE4, 1}, ErrBadFile},
-    {"a block length past the image", {35, 0xE2, 0, 3, 0xE4, 0x00, 0x01, 0, 0, 5, 2}, ErrBadFile},
-    {"a block length below its head", {35, 0xE2, 0, 3, 0xE4, 2, 0, 0, 0, 5, 2}, ErrBadFile},
-    {"a huge block length", {35, 0xE2, 0, 3, 0xE4, 0xFF, 0xFF, 0xFF, 0xFF, 5, 2}, ErrBadFile},
+    {"code ending without byte 2", {kExpressionStatement, kInt8Operand, 1, 0x01}, ErrBadFile},
+    {"a jump past the image", {uint8_t(Opcode::Goto), kInt32Operand, 0x00, 0x10, 0, 0, 2}, ErrBadFile},
+    {"a jump far past the image", {uint8_t(Opcode::Goto), kInt32Operand, 0xFF, 0xFF, 0xFF, 0xFF, 2}, ErrBadFile},
+    {"a literal without NUL", {uint8_t(Opcode::Command), kTextOperand, 'a'}, ErrBadFile},
+    {"an integer cut off", {uint8_t(Opcode::Command), kInt32Operand, 1, 2}, ErrBadFile},
+    {"a variable cut off", {uint8_t(Opcode::Command), kRegisterOperand, 1}, ErrBadFile},
+    {"a command with a string slot past the records", {uint8_t(Opcode::Command), kStringOperand, 0x00, 0x03, 2}, ErrStringSlot},
+    {"a jump to a string slot past the records", {uint8_t(Opcode::Jump), kStringOperand, 0x00, 0x03, 2}, ErrStringSlot},
+    {"a block without its length word", {uint8_t(Opcode::If), kInt8Operand, 0, 3, 0x11, 'a', 0, 5, 2}, ErrBadArgument},
+    {"a block length word cut off", {uint8_t(Opcode::If), kInt8Operand, 0, 3, kInt32Operand, 1}, ErrBadFile},
+    {"a block length past the image", {uint8_t(Opcode::If), kInt8Operand, 0, 3, kInt32Operand, 0x00, 0x01, 0, 0, 5, 2}, ErrBadFile},
+    {"a block length below its head", {uint8_t(Opcode::If), kInt8Operand, 0, 3, kInt32Operand, 2, 0, 0, 0, 5, 2}, ErrBadFile},
+    {"a huge block length", {uint8_t(Opcode::If), kInt8Operand, 0, 3, kInt32Operand, 0xFF, 0xFF, 0xFF, 0xFF, 5, 2}, ErrBadFile},
     {"a chain whose next marker is no marker",
-     {35, 0xE2, 1, 3, 0xE4, 5, 0, 0, 0, 9, 2}, ErrBadArgument},
+     {uint8_t(Opcode::If), kInt8Operand, 1, 3, kInt32Operand, 5, 0, 0, 0, 9, 2}, ErrBadArgument},
 };
 
 class BrokenCodeTest : public ScriptTest, public ::testing::WithParamInterface<BrokenCode> {};

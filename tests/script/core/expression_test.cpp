@@ -1,8 +1,9 @@
 // Expressions: every operator's arithmetic, references, strings and the
 // deferred post-increments, as bytes in and variable values out.
+#include <algorithm>
 #include <utility>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -103,6 +104,16 @@ const ExpressionCase kCases[] = {
      {{0, 1}, {1, 1}, {2, 1}},
      {},
      {{0, "abcd"}, {1, "abcd!"}}},
+    {"increments of a string slot go through its flag",
+     {E().String(5).Op(O::PreIncrement), E().Flag(6).Int(1).Op(O::Assign),
+      E().String(6).Op(O::PostDecrement).Op(O::Discard), E().String(7).Int(3).Op(O::SubtractAssign)},
+     {},
+     {{5, 1}, {6, 0}, {7, 1}},
+     {{5, "<empty>"}, {6, "<empty>"}, {7, "<empty>"}}},
+    {"a text assigned to a flag sets it",
+     {E().Flag(1).Text("").Op(O::Assign), E().Flag(2).String(9).Op(O::Assign)},
+     {},
+     {{1, 1}, {2, 1}}},
     {"the full-width slash becomes a newline",
      {E().String(0).Text("a\x81\x5E" "b").Op(O::Assign)},
      {},
@@ -141,8 +152,48 @@ TEST_F(ScriptTest, TemporaryJoinIsFreedBeforeTheNextStatement) {
   EXPECT_EQ(first.arguments[1].kind, kCommandArgText);
   EXPECT_STREQ(reinterpret_cast<const char*>(first.arguments[1].value), "abcd");
   EXPECT_EQ(String(512), "abcd");
+  // Set to the left text, then the right appended: old bytes + new + 1.
+  EXPECT_EQ(Shell().strings[512].bytes, 3u + 2u + 1u);
+  EXPECT_EQ(Shell().strings[512].characters, 4u);
   ASSERT_EQ(Step().kind, kStepCommand);
   EXPECT_EQ(String(512), "<empty>");
+}
+
+// The address of text (with its NUL) inside the main image, as a register
+// keeps it.
+int32_t AddressInImage(const std::vector<uint8_t>& image, const std::string& text) {
+  const auto found = std::search(image.begin(), image.end(), text.c_str(), text.c_str() + text.size() + 1);
+  EXPECT_NE(found, image.end()) << text;
+  return int32_t(reinterpret_cast<intptr_t>(image.data() + (found - image.begin())));
+}
+
+TEST_F(ScriptTest, TextAssignedToARegisterIsItsPointer) {
+  ScriptAssembler script;
+  script.ExpressionStatement(E().Register(0).Text("literal").Op(O::Assign));
+  script.ExpressionStatement(E().String(4).Text("slot").Op(O::Assign));
+  script.ExpressionStatement(E().Register(1).String(4).Op(O::Assign));
+  script.ExpressionStatement(AssignRegister(2, 3));
+  script.ExpressionStatement(E().Register(2).Text("sum").Op(O::AddAssign));
+  script.End();
+  ASSERT_EQ(LoadMain(script), 0);
+  ASSERT_EQ(RunToStop(), StopEndOfScript);
+  const std::vector<uint8_t>& image = Shell().mainImage;
+  EXPECT_EQ(Register(0), AddressInImage(image, "literal"));
+  EXPECT_EQ(Register(1), int32_t(reinterpret_cast<intptr_t>(Shell().strings[4].text.data())));
+  EXPECT_EQ(Register(2), int32_t(uint32_t(AddressInImage(image, "sum")) + 3));
+}
+
+TEST_F(ScriptTest, TextEqualityIsTheHostsComparison) {
+  // A host whose comparison holds every two texts equal.
+  host_.compareText = [](const char*, const char*) { return 0; };
+  ScriptAssembler script;
+  script.ExpressionStatement(E().Register(0).Text("ab").Text("cd").Op(O::Equal).Op(O::Assign));
+  script.ExpressionStatement(E().Register(1).String(3).Text("x").Op(O::NotEqual).Op(O::Assign));
+  script.End();
+  ASSERT_EQ(LoadMain(script), 0);
+  ASSERT_EQ(RunToStop(), StopEndOfScript);
+  EXPECT_EQ(Register(0), 1);
+  EXPECT_EQ(Register(1), 0);
 }
 
 struct BrokenExpression {
@@ -154,9 +205,9 @@ struct BrokenExpression {
 void PrintTo(const BrokenExpression& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> Statement(const E& expression) {
-  std::vector<uint8_t> bytes{0x13};
+  std::vector<uint8_t> bytes{kExpressionStatement};
   bytes.insert(bytes.end(), expression.bytes().begin(), expression.bytes().end());
-  bytes.push_back(0x01);
+  bytes.push_back(kExpressionEnd);
   return bytes;
 }
 
@@ -170,9 +221,9 @@ const BrokenExpression kBroken[] = {
     {"a byte that is no operand or operator", Statement(E().Int(1).Raw(0x20)), ErrBadFile},
     {"an operator without enough operands", Statement(E().Int(1).Op(O::Add)), ErrBadFile},
     {"a unary operator on an empty stack", Statement(E().Op(O::Negate)), ErrBadFile},
-    {"an empty expression", {0x13, 0x01}, ErrBadFile},
-    {"an empty argument expression", {125, 0xE1, 0x01}, ErrBadFile},
-    {"an argument left without a value", {125, 0xE1, 0xE2, 1, 0xCA, 0x01}, ErrBadFile},
+    {"an empty expression", {kExpressionStatement, 0x01}, ErrBadFile},
+    {"an empty argument expression", {uint8_t(Opcode::Command), kExpressionArgument, 0x01}, ErrBadFile},
+    {"an argument left without a value", {uint8_t(Opcode::Command), kExpressionArgument, kInt8Operand, 1, uint8_t(Operator::Discard), 0x01}, ErrBadFile},
     {"1025 operands overflow the stack", ManyOperands(1025), ErrStackFull},
     {"a register past the count", Statement(AssignRegister(1024, 1)), ErrRegisterIndex},
     {"a flag past the count", Statement(E().Flag(1024).Int(1).Op(O::Assign)), ErrFlagIndex},
@@ -180,10 +231,12 @@ const BrokenExpression kBroken[] = {
     {"the index operator past the records",
      Statement(E().String(767).Int(1).Op(O::Index).Text("a").Op(O::Assign)), ErrStringSlot},
     {"assigning to an immediate", Statement(E().Int(1).Int(2).Op(O::Assign)), ErrBadArgument},
-    {"a number read from a text", Statement(E().Register(0).Text("a").Op(O::Assign)), ErrBadArgument},
-    {"an expression running past the image", {0x13, 0xE2, 1}, ErrBadFile},
-    {"an operand cut by the end of the image", {0x13, 0xE4, 1, 2}, ErrBadFile},
-    {"a text without its NUL", {0x13, 0xE5, 'a', 'b'}, ErrBadFile},
+    {"a literal's value is read as a register",
+     Statement(E().Register(0).Text("a").Int(1).Op(O::Subtract).Op(O::Assign)), ErrRegisterIndex},
+    {"a number assigned to a string slot", Statement(E().String(0).Int(1).Op(O::Assign)), ErrBadArgument},
+    {"an expression running past the image", {kExpressionStatement, kInt8Operand, 1}, ErrBadFile},
+    {"an operand cut by the end of the image", {kExpressionStatement, kInt32Operand, 1, 2}, ErrBadFile},
+    {"a text without its NUL", {kExpressionStatement, kTextOperand, 'a', 'b'}, ErrBadFile},
 };
 
 class BrokenExpressionTest : public ScriptTest,

@@ -14,9 +14,9 @@
 #include "script/core/script_device.h"
 #include "script/state/save_file.h"
 #include "script/state/save_state.h"
-#include "tests/game_system/save_chunks.h"
-#include "tests/script/script_fixture.h"
-#include "tests/script_state/memory_storage.h"
+#include "tests/game/system/save_chunks.h"
+#include "tests/script/core/script_fixture.h"
+#include "tests/script/state/memory_storage.h"
 
 // Finds scripts by name and save files by their name in the save folder.
 class MemorySearch final : public _ISearch {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "tests/script_state/save_state_fixture.h"
+#include "tests/script/state/save_state_fixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ SaveHeader HeaderOf(const Bytes& file) {
 }
 
 TEST_F(SaveStateTest, FreshContextWithMask7IsCodedAndRepeatable) {
-  ASSERT_EQ(Save(Shell(), "sys.sav", 7), 0);
+  ASSERT_EQ(Save(Shell(), "sys.sav", kSystemDataChunks), 0);
   const Bytes first = File("sys.sav");
   SaveHeader header = HeaderOf(first);
   EXPECT_EQ(std::memcmp(first.data(), "save", 4), 0);
@@ -19,7 +19,7 @@ TEST_F(SaveStateTest, FreshContextWithMask7IsCodedAndRepeatable) {
   EXPECT_EQ(header.payloadSize, 4108u + 140 + 12);
   EXPECT_LT(header.storedSize, header.payloadSize);
 
-  ASSERT_EQ(Save(Shell(), "sys.sav", 7), 0);
+  ASSERT_EQ(Save(Shell(), "sys.sav", kSystemDataChunks), 0);
   EXPECT_EQ(File("sys.sav"), first);
   EXPECT_EQ(storage_.files.size(), 1u);
 }
@@ -123,10 +123,10 @@ TEST_F(SaveStateTest, APendingCommandIsHandedAgainAfterLoading) {
   const std::vector<SeenArg> args = ArgsOf(pending);
   ASSERT_EQ(args.size(), 5u);
   ASSERT_EQ(args[4].text, "temp");
-  ASSERT_EQ(Save(Shell(), "slot.sav", 15), 0);
+  ASSERT_EQ(Save(Shell(), "slot.sav", kSlotChunks), 0);
 
   SHELL& to = NewShell();
-  ASSERT_EQ(Load(to, "slot.sav", 15), 0);
+  ASSERT_EQ(Load(to, "slot.sav", kSlotChunks), 0);
   StepResult again{};
   ASSERT_EQ(to.Run(&again), 0);
   EXPECT_EQ(again.kind, kStepCommand);
@@ -148,10 +148,10 @@ TEST_F(SaveStateTest, APendingCommandInsideAMacroResumes) {
   main.Statement(Opcode::Macro, {Arg::Int(3)}).Command({Arg::Int(21)}).End();
   ASSERT_EQ(LoadMain(main), 0);
   ASSERT_EQ(Step().kind, kStepCommand);
-  ASSERT_EQ(Save(Shell(), "macro.sav", 15), 0);
+  ASSERT_EQ(Save(Shell(), "macro.sav", kSlotChunks), 0);
 
   SHELL& to = NewShell();
-  ASSERT_EQ(Load(to, "macro.sav", 15), 0);
+  ASSERT_EQ(Load(to, "macro.sav", kSlotChunks), 0);
   for (int32_t expected : {20, 21}) {
     StepResult result{};
     ASSERT_EQ(to.Run(&result), 0);
@@ -166,7 +166,7 @@ TEST_F(SaveStateTest, TheHistoryChunkRebasesTheRunningScript) {
   main.Message(0, 20, {"one"}).Message(0, 21, {"two"}).Command({Arg::Int(1)}).End();
   ASSERT_EQ(LoadMain(main), 0);
   ASSERT_EQ(Step().kind, kStepCommand);
-  ASSERT_EQ(Save(Shell(), "history.dat", 16), 0);
+  ASSERT_EQ(Save(Shell(), "history.dat", kChunkMaskHistory), 0);
 
   ScriptAssembler other;
   other.Message(0, 0, {"a"}).Message(0, 0, {"b"}).Message(0, 0, {"c"}).End();
@@ -175,7 +175,7 @@ TEST_F(SaveStateTest, TheHistoryChunkRebasesTheRunningScript) {
   ASSERT_EQ(to.Load("other.mes", 0), 0);
   ASSERT_EQ(to.Load("main.mes", 0), 0);
   ASSERT_EQ(to.readBitBase, 3u);
-  ASSERT_EQ(Load(to, "history.dat", 16), 0);
+  ASSERT_EQ(Load(to, "history.dat", kChunkMaskHistory), 0);
   EXPECT_EQ(to.readBitBase, 0u);
   EXPECT_EQ(to.mainFirstReadBit, 0u);
   uint32_t bit;
@@ -194,10 +194,10 @@ TEST_F(SaveStateTest, AStateSavedAtTheEndOfItsScriptStaysEnded) {
   ASSERT_EQ(LoadMain(ScriptAssembler().Command({Arg::Int(1)}).End()), 0);
   ASSERT_EQ(Step().kind, kStepCommand);
   ASSERT_EQ(Step().code, StopEndOfScript);
-  ASSERT_EQ(Save(Shell(), "end.sav", 8), 0);
+  ASSERT_EQ(Save(Shell(), "end.sav", kChunkMaskExecution), 0);
 
   SHELL& to = NewShell();
-  ASSERT_EQ(Load(to, "end.sav", 8), 0);
+  ASSERT_EQ(Load(to, "end.sav", kChunkMaskExecution), 0);
   StepResult result{};
   EXPECT_EQ(to.Run(&result), -1);
   EXPECT_EQ(result.code, StopEndOfScript);
@@ -207,29 +207,29 @@ TEST_F(SaveStateTest, LoadingWithMask1ChangesOnlyTheRegisters) {
   Shell().SetRegister(8, 88);
   Shell().SetFlag(8, 1);
   Shell().SetString(8, "saved", 0);
-  ASSERT_EQ(Save(Shell(), "sys.sav", 7), 0);
+  ASSERT_EQ(Save(Shell(), "sys.sav", kSystemDataChunks), 0);
 
   SHELL& to = NewShell();
   to.SetRegister(9, 99);
   to.SetFlag(9, 1);
   to.SetString(9, "kept", 0);
   Bytes before = WriteChunks(to, kAllChunks & ~1u);
-  ASSERT_EQ(Load(to, "sys.sav", 1), 0);
+  ASSERT_EQ(Load(to, "sys.sav", kChunkMaskRegisters), 0);
   EXPECT_EQ(WriteChunks(to, 1), WriteChunks(Shell(), 1));
   EXPECT_EQ(WriteChunks(to, kAllChunks & ~1u), before);
 }
 
 TEST_F(SaveStateTest, ARegisterCountThatDiffersIsRefused) {
-  ASSERT_EQ(Save(Shell(), "sys.sav", 7), 0);
+  ASSERT_EQ(Save(Shell(), "sys.sav", kSystemDataChunks), 0);
   SHELL& to = NewShell();
   to.registers.assign(2048, 4);  // as a declare of 2048 registers leaves it
   to.registerCount = 2048;
-  EXPECT_EQ(Load(to, "sys.sav", 7), ErrBadFile);
+  EXPECT_EQ(Load(to, "sys.sav", kSystemDataChunks), ErrBadFile);
   EXPECT_EQ(to.registers, std::vector<int32_t>(2048, 4));
 }
 
 TEST_F(SaveStateTest, AMissingFileIsAnOpenFailure) {
-  EXPECT_EQ(Load(Shell(), "none.sav", 7), ErrOpenFailed);
+  EXPECT_EQ(Load(Shell(), "none.sav", kSystemDataChunks), ErrOpenFailed);
 }
 
 // The device's slots reach the files through the state store.
@@ -239,10 +239,10 @@ TEST_F(SaveStateTest, TheDeviceSlotsSaveAndLoadThroughTheStore) {
   SHELL* shell = nullptr;
   ASSERT_EQ(device.CreateContext(&shell), 0);
   ASSERT_EQ(device.SetInt(shell, kScriptRegister, 4, 44), 0);
-  ASSERT_EQ(device.SaveState(shell, "save01", 15), 0);
+  ASSERT_EQ(device.SaveState(shell, "save01", kSlotChunks), 0);
   EXPECT_EQ(storage_.files.count("savedata\\save01.sav"), 1u);
   ASSERT_EQ(device.SetInt(shell, kScriptRegister, 4, 0), 0);
-  ASSERT_EQ(device.LoadState(shell, "save01", 1), 0);
+  ASSERT_EQ(device.LoadState(shell, "save01", kChunkMaskRegisters), 0);
   int32_t value = 0;
   device.GetInt(shell, kScriptRegister, 4, &value);
   EXPECT_EQ(value, 44);

@@ -1,7 +1,7 @@
 // Registers, flags, string slots and extended memory.
 #include <cstring>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -35,14 +35,14 @@ struct ClearCase {
   std::vector<uint32_t> cleared, kept;
 };
 
-// Half-open ranges; an empty one clears nothing.
+// (0, 0) clears all, a lone first one entry, else the half-open range.
 const ClearCase kClearCases[] = {
     {0, 1024, 0, {0, 500, 1023}, {}},
-    {0, 0, 0, {}, {0, 10, 1023}},
-    {10, 0, 0, {}, {10, 11}},
-    {10, 10, 0, {}, {10}},
+    {0, 0, 0, {0, 10, 1023}, {}},
+    {10, 0, 0, {10}, {9, 11}},
     {10, 12, 0, {10, 11}, {9, 12}},
     {0, 1025, -1, {}, {0, 1023}},
+    {1024, 0, -1, {}, {1023}},
 };
 
 TEST_F(ScriptTest, ClearRangesOfRegistersAndFlags) {
@@ -62,6 +62,17 @@ TEST_F(ScriptTest, ClearRangesOfRegistersAndFlags) {
       EXPECT_EQ(Flag(i), 1) << c.first << "," << c.end << " flag " << i;
     }
   }
+}
+
+// The one case where the two differ: first equal to end.
+TEST_F(ScriptTest, ClearFlagsOfAnEqualPairClearsThatFlag) {
+  Shell().SetRegister(10, 1);
+  Shell().SetFlag(10, 1);
+  EXPECT_EQ(Shell().ClearRegisters(10, 10), 0);
+  EXPECT_EQ(Shell().ClearFlags(10, 10), 0);
+  EXPECT_EQ(Register(10), 1);
+  EXPECT_EQ(Flag(10), 0);
+  EXPECT_EQ(Shell().ClearFlags(1024, 1024), ErrFlagIndex);
 }
 
 TEST_F(ScriptTest, StringSlotsKeepCountsOfTheGivenText) {

@@ -1,6 +1,6 @@
 // Statement handlers: blocks, loops, chains, jumps and calls on the frame
 // stack, sub-scripts, macros, declare and clear.
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -382,14 +382,18 @@ struct ClearStatementCase {
   uint32_t flagsFirst, flagsEnd;
 };
 
-TEST_F(ScriptTest, ClearStatementClearsHalfOpenRanges) {
+TEST_F(ScriptTest, ClearStatementClearsBanksAndRanges) {
   const ClearStatementCase cases[] = {
       {{}, 0, 0, 1024, 0, 1024},
+      {{Arg::Int(1)}, 0, 0, 1024, 0, 0},
+      {{Arg::Int(0)}, 0, 0, 0, 0, 1024},
+      {{Arg::Int(1), Arg::Int(0)}, 0, 0, 1024, 0, 0},
+      {{Arg::Int(0), Arg::Int(0), Arg::Int(0)}, 0, 0, 0, 0, 1024},
       {{Arg::Int(1), Arg::Int(3)}, 0, 0, 3, 0, 0},
       {{Arg::Int(0), Arg::Int(3)}, 0, 0, 0, 0, 3},
       {{Arg::Int(1), Arg::Int(5), Arg::Int(7)}, 0, 5, 7, 0, 0},
-      {{Arg::Int(0), Arg::Int(5), Arg::Int(5)}, 0, 0, 0, 0, 0},
-      {{Arg::Int(1), Arg::Int(0)}, 0, 0, 0, 0, 0},
+      {{Arg::Int(1), Arg::Int(5), Arg::Int(5)}, 0, 0, 0, 0, 0},
+      {{Arg::Int(0), Arg::Int(5), Arg::Int(5)}, 0, 0, 0, 5, 6},
       {{Arg::Int(1), Arg::Int(7), Arg::Int(5)}, ErrBadArgument, 0, 0, 0, 0},
       {{Arg::Int(2), Arg::Int(3)}, ErrBadArgument, 0, 0, 0, 0},
       {{Arg::Int(1), Arg::Text("x")}, ErrBadArgument, 0, 0, 0, 0},

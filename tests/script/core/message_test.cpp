@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "script/core/script_device.h"
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -88,6 +88,23 @@ TEST_F(ScriptTest, EachScriptNameHasItsOwnReadBits) {
   EXPECT_EQ(Shell().readText.nextFreeReadBit, 2u);
 }
 
+TEST_F(ScriptTest, MessageNumberPastTheCountReadsTheNextNamesBits) {
+  ScriptAssembler a;
+  a.Message(0, 8, {"a0"}).Message(0, 9, {"a1"}).End();
+  ScriptAssembler b;
+  b.Message(0, 9, {"b"}).End();
+  AddFile("a.mes", a, {.overrideMessageCount = true, .messageCount = 1});
+  AddFile("b.mes", b);
+  ASSERT_EQ(Shell().Load("a.mes", 0), 0);  // bit 0
+  ASSERT_EQ(Shell().Load("b.mes", 0), 0);  // bit 1
+  EXPECT_EQ(RunToStop(), StopEndOfScript);
+  ASSERT_EQ(Shell().Load("a.mes", 0), 0);
+  EXPECT_EQ(RunToStop(), StopEndOfScript);
+  EXPECT_EQ(Flag(8), 0);
+  EXPECT_EQ(Flag(9), 1);  // b's message was read
+  EXPECT_EQ(String(0), "a1");
+}
+
 TEST_F(ScriptTest, MacroMessagesUseTheDefiningScriptsBits) {
   ScriptAssembler sub;
   sub.Message(0, 9, {"first"});
@@ -122,18 +139,18 @@ void PrintTo(const BrokenMessage& c, std::ostream* os) { *os << c.name; }
 
 const BrokenMessage kBrokenMessages[] = {
     {"first argument not a string slot",
-     {124, 0xE7, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kRegisterOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
     {"number not an integer",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE7, 0, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
-    {"no block after the arguments", {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kRegisterOperand, 0, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrBadArgument},
+    {"no block after the arguments", {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 2}, ErrBadArgument},
     {"a line without its 0x11",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 8, 0, 0, 0, 'a', 'b', 0, 5, 2}, ErrBadArgument},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 8, 0, 0, 0, 'a', 'b', 0, 5, 2}, ErrBadArgument},
     {"a line running past its block",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 7, 0, 0, 0, 0x11, 'a', 5, 0, 2}, ErrBadFile},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 7, 0, 0, 0, 0x11, 'a', 5, 0, 2}, ErrBadFile},
     {"a string slot past the records",
-     {124, 0xE8, 0, 3, 0xE6, 0, 0, 0xE2, 0, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrStringSlot},
-    {"a number outside the script's messages",
-     {124, 0xE8, 0, 0, 0xE6, 0, 0, 0xE2, 1, 3, 0xE4, 5, 0, 0, 0, 5, 2}, ErrLimit},
+     {uint8_t(Opcode::Message), kStringOperand, 0, 3, kFlagOperand, 0, 0, kInt8Operand, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrStringSlot},
+    {"a read bit at the bitmap's end",
+     {uint8_t(Opcode::Message), kStringOperand, 0, 0, kFlagOperand, 0, 0, kInt32Operand, 0, 0, 8, 0, 3, kInt32Operand, 5, 0, 0, 0, 5, 2}, ErrLimit},
 };
 
 class BrokenMessageTest : public ScriptTest, public ::testing::WithParamInterface<BrokenMessage> {};
@@ -165,9 +182,10 @@ TEST(MessageLogSlots, RingKeepsTheNewestEntries) {
   EXPECT_EQ(device.GetLogCapacity(shell, &count), 0);
   EXPECT_EQ(count, 3u);
 
+  // Entries without extra bytes to copy keep the size, zero-filled.
   const uint32_t extra[4] = {1, 2, 3, 4};
   for (const char* entry : {"one", "two", "three", "four"}) {
-    ASSERT_EQ(device.AddLogEntry(shell, entry, entry[0] == 't' ? extra : nullptr, 16), 0);
+    ASSERT_EQ(device.AddLogEntry(shell, entry, entry[0] == 't' ? extra : nullptr, entry[0] == 'f' ? 0 : 16), 0);
   }
   EXPECT_EQ(device.GetLogCount(shell, &count), 0);
   EXPECT_EQ(count, 3u);
@@ -177,11 +195,12 @@ TEST(MessageLogSlots, RingKeepsTheNewestEntries) {
     uint32_t extraBytes = 99;
     ASSERT_EQ(device.GetLogEntry(shell, back, &text, &extraOut, &extraBytes), 0);
     EXPECT_STREQ(text, newestFirst[back]);
-    if (text[0] == 't') {
+    if (text[0] != 'f') {
       ASSERT_EQ(extraBytes, 16u);
+      ASSERT_NE(extraOut, nullptr);
       uint32_t stored[4];
       std::memcpy(stored, extraOut, sizeof stored);
-      EXPECT_EQ(stored[3], 4u);
+      EXPECT_EQ(stored[3], text[0] == 't' ? 4u : 0u) << text;
     } else {
       EXPECT_EQ(extraBytes, 0u);
       EXPECT_EQ(extraOut, nullptr);

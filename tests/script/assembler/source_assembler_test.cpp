@@ -2,7 +2,7 @@
 // mistakes are reported with their line.
 #include "script/assembler/disassembler.h"
 #include "script/assembler/source_assembler.h"
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(Disassembler, ListsStatementsInSourceWords) {
             "003E: end\n"
             "003F: stop\n");
   // Damage is shown and the listing goes on.
-  EXPECT_EQ(DisassembleCode({0x13, 0xE2}), "0000: expr <cut off>\n0001: ?? 0xE2\n");
+  EXPECT_EQ(DisassembleCode({kExpressionStatement, kInt8Operand}), "0000: expr <cut off>\n0001: ?? 0xE2\n");
   EXPECT_EQ(DisassembleCode({0x07, 2}), "0000: ?? 0x07\n0001: stop\n");
 }
 

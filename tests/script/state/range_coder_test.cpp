@@ -111,7 +111,9 @@ TEST(RangeCoderTest, RefusesDamagedPayloads) {
   std::fill(noCounts.begin(), noCounts.begin() + 256, 0);
   EXPECT_EQ(RangeDecode(out.data(), uint32_t(out.size()), noCounts.data(), size), -1);
   EXPECT_EQ(RangeDecode(out.data(), 10, coded.data(), 259), -1);
-  for (uint32_t cut : {260u, 261u, size / 2, size - 1}) {
+  // The whole coded stream is read to decode all bytes, so every shorter
+  // payload runs out.
+  for (uint32_t cut = kRangeTableSize; cut < size; ++cut) {
     Bytes shortened(coded.begin(), coded.begin() + cut);
     EXPECT_EQ(RangeDecode(out.data(), uint32_t(out.size()), shortened.data(), cut), -1) << cut;
   }
@@ -121,12 +123,17 @@ TEST(RangeCoderTest, RefusesDamagedPayloads) {
   tiny[0] = 1;
   EXPECT_EQ(RangeDecode(out.data(), uint32_t(out.size()), tiny.data(), size), -1);
 
-  // Flipped bits: any answer but a crash or a read past the source.
-  for (uint32_t bit = 0; bit < size * 8; bit += 13) {
+  // A first code word of 0xFFFFFF00 or more lies past range x total (at most
+  // 0xFFFFFF00 for a total of 256 or more), so the first symbol's position is
+  // outside the table.
+  uint32_t total = 0;
+  for (uint32_t i = 0; i < kRangeTableSize; ++i) total += coded[i];
+  ASSERT_GE(total, 256u);
+  for (uint32_t last = 0; last < 256; ++last) {
     Bytes damaged(coded);
-    damaged[bit / 8] ^= uint8_t(1 << (bit % 8));
-    int32_t used = RangeDecode(out.data(), uint32_t(out.size()), damaged.data(), size);
-    EXPECT_LE(used, int32_t(size));
+    damaged[256] = damaged[257] = damaged[258] = 0xFF;
+    damaged[259] = uint8_t(last);
+    EXPECT_EQ(RangeDecode(out.data(), uint32_t(out.size()), damaged.data(), size), -1) << last;
   }
 }
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "script/assembler/script_assembler.h"
 #include "script/assembler/source_assembler.h"
 #include "script/state/save_file.h"
-#include "tests/game_system/save_chunks.h"
+#include "tests/game/system/save_chunks.h"
 #include "tests/support/pe_exports.h"
 #include "tests/support/program_run.h"
 
@@ -50,15 +51,33 @@ class KelvosysProgram : public ::testing::Test {
     folder_ = MakeProgramFolder("kelvosys_" + name);
     CopyInto(TestBinFolder() + "game_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
     CopyTree(DistFolder(), folder_);
+    // The game reads its scripts and save files through these devices.
+    for (const char* device : {"device\\file.dll", "device\\lorvance.dll"}) {
+      EXPECT_NE(GetFileAttributesA((folder_ + device).c_str()), INVALID_FILE_ATTRIBUTES) << device;
+    }
   }
-
-  bool HasFileDevice() const { return GetFileAttributesA((folder_ + "device\\file.dll").c_str()) != INVALID_FILE_ATTRIBUTES; }
 
   void AddScript(const std::string& source) {
     const SourceResult script = AssembleSource(source);
     ASSERT_EQ(script.error, "");
+    AddScriptImage(script.image);
+  }
+
+  void AddScriptImage(const std::vector<uint8_t>& image) {
     std::ofstream(folder_ + "SYSINIT.MES", std::ios::binary)
-        .write(reinterpret_cast<const char*>(script.image.data()), std::streamsize(script.image.size()));
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  }
+
+  // The commands log of a run in "commands" mode.
+  std::string RunCommands() {
+    DeleteFileA((folder_ + "commands.log").c_str());
+    const ProgramResult result = Run("commands");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    std::ifstream in(folder_ + "commands.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    return log.str();
   }
 
   ProgramResult Run(const char* mode) {
@@ -103,14 +122,11 @@ TEST_F(KelvosysProgram, ShippedModuleExportsOnlyMainAndEndsNormally) {
   const ProgramResult result = Run("int");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.boxes.empty());
-  if (HasFileDevice()) {
-    EXPECT_NE(GetFileAttributesA((folder_ + "savedata\\history.dat").c_str()), INVALID_FILE_ATTRIBUTES);
-  }
+  EXPECT_NE(GetFileAttributesA((folder_ + "savedata\\history.dat").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(KelvosysProgram, GameCommandArgumentsReachTheWrapperByKind) {
   Stage("commands");
-  if (!HasFileDevice()) GTEST_SKIP() << "the file device is not in the program folder";
   AddScript(R"(
 expr r5 12 =
 expr f3 1 =
@@ -118,13 +134,7 @@ expr s4 "slot" =
 command 9 r5 f3 s4 "text" 42 ( "jo" "ined" + )
 stop
 )");
-  const ProgramResult result = Run("commands");
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(result.boxes.empty());
-  std::ifstream in(folder_ + "commands.log");
-  std::stringstream log;
-  log << in.rdbuf();
-  EXPECT_EQ(log.str(),
+  EXPECT_EQ(RunCommands(),
             "command 9\n"
             "i 0 1 9\ns 0 1 -\n"
             "i 1 1 9\ns 1 1 -\n"
@@ -137,9 +147,62 @@ stop
             "i 8 0 -1\ns 8 0 -\n");
 }
 
+// Clearing whole banks, text assigned to each kind of variable, and text
+// equality by the system's comparison.
+TEST_F(KelvosysProgram, ClearAllAndTextAssignmentReachTheGame) {
+  Stage("assign");
+  AddScript(R"(
+expr r5 12 =
+expr f3 1 =
+statement clear 1
+expr r6 7 =
+statement clear 0 0
+expr f4 1 =
+expr s4 "slot" =
+expr s5 s4 =
+expr s5 "+" +=
+expr f7 "text" =
+expr r8 "abc" "abc" == =
+expr r9 "pointer" =
+command 9 r5 f3 r6 f4 s5 f7 r8 r9
+stop
+)");
+  const std::string log = RunCommands();
+  EXPECT_EQ(log.substr(0, log.find("i 8 ")),
+            "command 9\n"
+            "i 0 1 9\ns 0 1 -\n"
+            "i 1 1 9\ns 1 1 -\n"
+            "i 2 1 0\ns 2 1 -\n"
+            "i 3 1 0\ns 3 1 -\n"
+            "i 4 1 7\ns 4 1 -\n"
+            "i 5 1 1\ns 5 1 -\n"
+            "i 6 1 -1\ns 6 1 slot+\n"
+            "i 7 1 1\ns 7 1 -\n");
+  // Register 9 holds the literal's address inside the loaded script.
+  const size_t last = log.find("i 8 1 ");
+  ASSERT_NE(last, std::string::npos) << log;
+  EXPECT_NE(std::stol(log.substr(last + 6)), 0);
+}
+
+// A message number past the script's own count reads bits beyond its range;
+// the step goes on, and the bits are kept in the history for the next run.
+TEST_F(KelvosysProgram, MessageNumbersPastTheScriptsCountRun) {
+  Stage("numbers");
+  ScriptAssembler script;
+  script.Message(0, 10, {"first"}).Message(0, 11, {"second"});
+  script.Command({Arg::Int(1), Arg::Flag(10), Arg::Flag(11), Arg::String(0)}).End();
+  AddScriptImage(script.Build({.overrideMessageCount = true, .messageCount = 1}));
+  const std::string firstRun = RunCommands();
+  EXPECT_NE(firstRun.find("i 2 1 0\n"), std::string::npos) << firstRun;
+  EXPECT_NE(firstRun.find("i 3 1 0\n"), std::string::npos) << firstRun;
+  EXPECT_NE(firstRun.find("s 4 1 second\n"), std::string::npos) << firstRun;
+  const std::string secondRun = RunCommands();
+  EXPECT_NE(secondRun.find("i 2 1 1\n"), std::string::npos) << secondRun;
+  EXPECT_NE(secondRun.find("i 3 1 1\n"), std::string::npos) << secondRun;
+}
+
 TEST_F(KelvosysProgram, HistoryFileMarksMessagesReadForTheNextRun) {
   Stage("history");
-  if (!HasFileDevice()) GTEST_SKIP() << "the file device is not in the program folder";
   AddScript(R"(
 message 0 10 "first"
 command 1 f10
@@ -168,7 +231,6 @@ stop
 
 TEST_F(KelvosysProgram, SlotAfter120MessagesHoldsTheNewest100WithTheirExtraRecords) {
   Stage("backlog");
-  if (!HasFileDevice()) GTEST_SKIP() << "the file device is not in the program folder";
   std::string source;
   for (int i = 0; i < 120; ++i) source += "command 1 \"message " + std::to_string(i) + "\" " + std::to_string(i) + "\n";
   AddScript(source + "command 2\nstop\n");

@@ -5,7 +5,7 @@
 
 #include "script/core/path_names.h"
 #include "script/core/script_device.h"
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 

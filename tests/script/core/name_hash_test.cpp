@@ -2,7 +2,7 @@
 // shares, and the index's ranges of read bits.
 #include "script/core/name_hash.h"
 #include "script/core/read_text_index.h"
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 #include "tests/support/name_hash_vectors.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // main context's read-text history.
 #include "game/system/main_context_run.h"
 #include "game/system/script_context.h"
-#include "tests/game_system/framework_fixture.h"
+#include "tests/game/system/framework_fixture.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(ScriptContextTest, LoadFromFileTriesDatThenSavExtensions) {
   auto save = [&](const char* name, int32_t number) {
     ScriptContext writer;
     writer.SetInt(kScriptRegister, 0, number);
-    ASSERT_EQ(writer.SaveState(name, 1), 1);
+    ASSERT_EQ(writer.SaveState(name, kChunkMaskRegisters), 1);
   };
   save("only.sav", 1);
   save("both.DAT", 2);

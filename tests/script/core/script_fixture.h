@@ -2,6 +2,7 @@
 // Contexts over memory files for the script engine's tests.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,10 +21,12 @@ class MemoryScriptHost : public ScriptHost {
   }
   void CreateSaveFolder() override { ++saveFolders; }
   void GiveUpTimeSlice() override { ++yields; }
+  int CompareText(const char* a, const char* b) override { return compareText(a, b); }
 
   std::map<std::string, std::vector<uint8_t>> files;
   int saveFolders = 0;
   int yields = 0;
+  int (*compareText)(const char*, const char*) = [](const char* a, const char* b) { return std::strcmp(a, b); };
 };
 
 // A context whose main script is "main.mes" (loaded, not run).

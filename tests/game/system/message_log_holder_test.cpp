@@ -5,7 +5,7 @@
 
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
-#include "tests/game_system/framework_fixture.h"
+#include "tests/game/system/framework_fixture.h"
 
 namespace {
 

@@ -11,12 +11,15 @@
 #include "script/state/save_chunks.h"
 #include "script/state/save_file.h"
 #include "script/state/save_state.h"
-#include "tests/script/script_fixture.h"
-#include "tests/script_state/memory_storage.h"
+#include "tests/script/core/script_fixture.h"
+#include "tests/script/state/memory_storage.h"
 
 using Bytes = std::vector<uint8_t>;
 
-inline constexpr uint32_t kAllChunks = 0x7F;
+inline constexpr uint32_t kAllChunks = (1u << kChunkCount) - 1;
+// The game's system data and its save slots.
+inline constexpr uint32_t kSystemDataChunks = kChunkMaskRegisters | kChunkMaskFlags | kChunkMaskStrings;
+inline constexpr uint32_t kSlotChunks = kSystemDataChunks | kChunkMaskExecution;
 
 // Everything a load can change, for checking that a refused load changed
 // nothing.

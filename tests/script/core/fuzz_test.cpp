@@ -3,7 +3,7 @@
 // runs this under the address sanitizer).
 #include <random>
 
-#include "tests/script/script_fixture.h"
+#include "tests/script/core/script_fixture.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class RandomScript {
     Expression e = Operand(Expression());
     for (uint32_t n = Below(5); n > 0; --n) {
       if (Below(3) != 0) e = Operand(e);
-      e.Op(Operator(0xB0 + Below(0xD6 - 0xB0)));
+      e.Op(Operator(uint8_t(Operator::Index) + Below(kOperatorCount)));
     }
     return e;
   }

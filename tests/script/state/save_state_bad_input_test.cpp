@@ -4,7 +4,7 @@
 
 #include "script/core/name_hash.h"
 
-#include "tests/script_state/save_state_fixture.h"
+#include "tests/script/state/save_state_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // context unchanged, or loads into a context that then runs (for a bounded
 // number of statements) without fault.
 #include "tests/support/coder_vectors.h"
-#include "tests/script_state/save_state_fixture.h"
+#include "tests/script/state/save_state_fixture.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(SaveStateFuzzTest, DamagedCodedAndRawSavesNeverFault) {
   const Bytes noise = coder_vectors::LcgBytes(6000, 5);
   shell->AllocateExtMemory(uint32_t(noise.size()));
   shell->WriteExtMemory(noise.data(), 0, uint32_t(noise.size()));
-  ASSERT_EQ(Save(*shell, "raw.sav", 8 | 32 | 64), 0);
+  ASSERT_EQ(Save(*shell, "raw.sav", kChunkMaskExecution | kChunkMaskLog | kChunkMaskExtMemory), 0);
   const Bytes coded = File("coded.sav"), raw = File("raw.sav");
   ASSERT_LT(coded.size(), PayloadOf("coded.sav").size() + 16);
   ASSERT_EQ(raw.size(), PayloadOf("raw.sav").size() + 16);
@@ -123,7 +123,7 @@ TEST_F(SaveStateFuzzTest, DamagedCodedAndRawSavesNeverFault) {
 // every field of every chunk.
 TEST_F(SaveStateFuzzTest, DamagedPayloadsNeverFault) {
   std::unique_ptr<SHELL, void (*)(SHELL*)> shell(MakeTarget(), [](SHELL* s) { s->Release(); });
-  ASSERT_EQ(Save(*shell, "all.sav", kAllChunks & ~1u), 0);  // no registers: flips there load
+  ASSERT_EQ(Save(*shell, "all.sav", kAllChunks & ~kChunkMaskRegisters), 0);  // no registers: flips there load
   const Bytes payload = PayloadOf("all.sav");
   const size_t bits = payload.size() * 8;
   for (size_t bit = 0; bit < bits; bit += 1 + bits / 4000) {

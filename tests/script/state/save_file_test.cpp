@@ -6,7 +6,7 @@
 
 #include "script/state/key_stream.h"
 #include "script/state/range_coder.h"
-#include "tests/script_state/memory_storage.h"
+#include "tests/script/state/memory_storage.h"
 #include "tests/support/coder_vectors.h"
 
 namespace {
