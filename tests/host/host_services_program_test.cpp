@@ -229,6 +229,66 @@ TEST_F(EudcFont, LeftOverOwnDefaultIsRemoved) {
   EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), "(none)");
 }
 
+TEST_F(EudcFont, DefaultKeptByARunThatDiedComesBack) {
+  // A run died with the game's font as the default and the user's in the
+  // lasting copy: the next run puts the user's back at its end.
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  SetText("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "SystemDefaultEUDCFont", previous);
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", fontPath_);
+  const auto log = RunProbe(folder_, "eudc\n");
+  EXPECT_GE(Find(log, "eudc " + fontPath_), 0) << Joined(log);
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+}
+
+TEST_F(EudcFont, RunningProgramKeepsTheUsersDefaultInTheLastingCopy) {
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+  const auto log = RunProbe(folder_, "eudc\neudcbackup\n");
+  EXPECT_GE(Find(log, "eudc backup " + previous), 0) << Joined(log);
+  EXPECT_EQ(Text("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "SystemDefaultEUDCFont"), "(none)");
+}
+
+TEST(HostEudcFont, FontIsLookedForOnceTheCodecsRun) {
+  // Without the font on disk the search asks the archives, which must have
+  // started.
+  const Folder folder = Stage("eudc_archive", "probe_services");
+  const auto log = RunProbe(folder, "");
+  int asked = -1;
+  for (int i = 0; i < int(log.size()) && asked < 0; ++i)
+    if (log[i].rfind("codec ", 0) == 0 && log[i].find(" GetInfo 2 ") != std::string::npos) asked = i;
+  ASSERT_GE(asked, 0) << Joined(log);
+  EXPECT_LT(Find(log, "codec alpha Start"), asked);
+  EXPECT_LT(Find(log, "codec beta Start"), asked);
+  EXPECT_GE(Find(log, "codec alpha Start"), 0);
+  EXPECT_GE(Find(log, "codec beta Start"), 0);
+}
+
+TEST_F(EudcFont, HardwareFaultInTheGameHaltsAndStillRestores) {
+  // The fault ends the game like any exception: the halt box, the quit, the
+  // whole tear-down (the previous default back), exit code -1.
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  for (const char* fault : {"null", "divide"}) {
+    SCOPED_TRACE(fault);
+    SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+    DeleteFileA(folder_.log.c_str());
+    WriteFile(folder_, "probe.txt", std::string("eudc\nfault ") + fault + "\n");
+    const auto result = testsupport::RunProgram(folder_.path + "marquell.exe");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, -1);
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_EQ(result.boxes[0].title, "[QX-14] System Exception Halt!!");
+    EXPECT_EQ(result.boxes[0].text, "実行中に例外エラーが発生しました。");
+    const auto log = ReadLog(folder_);
+    EXPECT_EQ(Find(log, "fault survived"), -1) << Joined(log);
+    ExpectInOrder(log, {"eudc " + fontPath_, std::string("fault ") + fault, "video 34 1 -2", "movie 6c 1",
+                        "audio 54 1", "unload file", "driver Shutdown"});
+    EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+  }
+}
+
 TEST_F(EudcFont, LinksKeptByARunThatDiedComeBack) {
   SetText("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "Link", "C:\\kept.tte");
   SetText(kCodePageKey, "Other", "C:\\other.tte");

@@ -2,7 +2,7 @@
 // against the host services and logs each answer:
 //   find NAME FLAGS | findall PATTERN | create KEY |
 //   control KEY | call KEY | cursor FILE | icon FILE | classicon | eudc |
-//   minimise | altenter
+//   minimise | altenter | eudcbackup | fault null | fault divide
 #include <windows.h>
 
 #include <cstdio>
@@ -113,6 +113,24 @@ void Run(ServiceTable* services, const std::string& line) {
     const LONG result = RegGetValueA(HKEY_CURRENT_USER, "EUDC\\932", "SystemDefaultEUDCFont", RRF_RT_REG_SZ,
                                      nullptr, value, &size);
     SpyLog("eudc %s", result == ERROR_SUCCESS ? value : "(none)");
+  } else if (command == "eudcbackup") {
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value - 1;
+    const LONG result = RegGetValueA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\EudcLinks",
+                                     "SystemDefaultEUDCFont", RRF_RT_REG_SZ, nullptr, value, &size);
+    SpyLog("eudc backup %s", result == ERROR_SUCCESS ? value : "(none)");
+  } else if (command == "fault") {
+    // Hardware faults that nothing in the game handles.
+    in >> name;
+    SpyLog("fault %s", name.c_str());
+    if (name == "null") {
+      int* volatile nowhere = nullptr;
+      *nowhere = 1;
+    } else if (name == "divide") {
+      volatile int dividend = 7, zero = 0;
+      SpyLog("quotient %d", dividend / zero);
+    }
+    SpyLog("fault survived");
   } else if (command == "icon") {
     in >> name;
     SpyLog("icon %d", services->Window()->SetIconFile(name.c_str()));
