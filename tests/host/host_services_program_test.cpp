@@ -96,6 +96,28 @@ TEST(HostSearch, FindAllListsTheStartFolderFirstThenEachFolderBelow) {
   EXPECT_EQ(matches[3], "match 0 d.mrg|" + base + "\\sub\\inner|" + base + "\\sub\\inner\\d.mrg|0");
 }
 
+TEST(HostSearch, LinkedFoldersAreNotFollowed) {
+  // A link below the program folder back to it would make the tree endless.
+  const Folder folder = Stage("search_loop", "probe_services");
+  WriteFile(folder, "data\\inner\\x.txt", "1");
+  const std::string base = Program(folder);
+  ASSERT_TRUE(MakeFolderLink(base + "\\data\\inner\\back", base));
+  WriteFile(folder, "elsewhere\\only.txt", "1");
+  ASSERT_TRUE(MakeFolderLink(base + "\\data\\away", base + "\\elsewhere"));
+  const auto log = RunProbe(folder, "find missing.txt 1\nfind x.txt 1\nfindall *.txt\n");
+  const auto finds = Starting(log, "find ");
+  ASSERT_EQ(finds.size(), 2u) << Joined(log);
+  EXPECT_EQ(finds[0].substr(0, 8), "find -1 ");
+  EXPECT_EQ(finds[1], "find 0 x.txt|" + base + "\\data\\inner|" + base + "\\data\\inner\\x.txt|1");
+  const auto matches = Starting(log, "match ");
+  // probe.txt, x.txt and only.txt, each once, by their own folders.
+  EXPECT_EQ(matches.size(), 3u) << Joined(log);
+  for (const std::string& match : matches) {
+    EXPECT_EQ(match.find("\\back"), std::string::npos) << match;
+    EXPECT_EQ(match.find("\\away"), std::string::npos) << match;
+  }
+}
+
 TEST(HostExtends, CreateCallControlAndTickByKey) {
   const Folder folder = Stage("extends", "probe_services");
   const auto log = RunProbe(folder, "create 20202\ncontrol 10000\ncall 10101\n");
