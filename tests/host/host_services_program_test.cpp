@@ -98,6 +98,7 @@ TEST(HostSearch, FindAllListsTheStartFolderFirstThenEachFolderBelow) {
 
 TEST(HostSearch, LinkedFoldersAreNotFollowed) {
   // A link below the program folder back to it would make the tree endless.
+  RemoveTree(testsupport::TestBinFolder() + "folders\\search_loop");
   const Folder folder = Stage("search_loop", "probe_services");
   WriteFile(folder, "data\\inner\\x.txt", "1");
   const std::string base = Program(folder);
@@ -116,6 +117,7 @@ TEST(HostSearch, LinkedFoldersAreNotFollowed) {
     EXPECT_EQ(match.find("\\back"), std::string::npos) << match;
     EXPECT_EQ(match.find("\\away"), std::string::npos) << match;
   }
+  RemoveTree(base);
 }
 
 TEST(HostExtends, CreateCallControlAndTickByKey) {

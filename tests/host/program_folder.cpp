@@ -92,19 +92,43 @@ std::string UnixPath(const std::string& path) {
 }
 }  // namespace
 
-bool MakeFolderLink(const std::string& link, const std::string& target) {
-  const std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
-  if (unixLink.empty() || unixTarget.empty()) return false;
-  std::string command = "Z:\\bin\\ln -s \"" + unixTarget + "\" \"" + unixLink + "\"";
+namespace {
+// Starts a program of the system. Wine does not wait for one that is not a
+// Windows program, so the callers wait for its effect.
+bool StartSystemCommand(std::string command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return false;
-  WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT;
+  return true;
+}
+
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 200; ++i, Sleep(25))
+    if (done()) return true;
+  return false;
+}
+}  // namespace
+
+bool MakeFolderLink(const std::string& link, const std::string& target) {
+  const std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
+  if (unixLink.empty() || unixTarget.empty()) return false;
+  if (!StartSystemCommand("Z:\\bin\\ln -sfn \"" + unixTarget + "\" \"" + unixLink + "\"")) return false;
+  return WaitFor([&] {
+    const DWORD attributes = GetFileAttributesA(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  });
+}
+
+void RemoveTree(const std::string& path) {
+  const std::string unixPath = UnixPath(path);
+  if (unixPath.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  if (StartSystemCommand("Z:\\bin\\rm -rf \"" + unixPath + "\""))
+    WaitFor([&] { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 std::vector<std::string> DirectoryOrder(const std::string& pattern) {
