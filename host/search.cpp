@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin/double_byte.h"
+
 namespace {
 
 std::string programFolder;   // no trailing backslash
@@ -22,7 +24,7 @@ struct SplitName {
 size_t LastSeparator(const std::string& text) {
   size_t found = std::string::npos;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (IsDBCSLeadByte(BYTE(text[i])) && i + 1 < text.size()) ++i;
+    if (IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
     else if (text[i] == '\\') found = i;
   }
   return found;
