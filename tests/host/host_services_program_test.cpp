@@ -168,6 +168,79 @@ TEST(HostWindow, CursorAndIconFilesThroughTheFileDevice) {
                  "class cursor arrow", "icon 0", "class icon set", "icon -1"});
 }
 
+void SetScreenValue(DWORD value) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\game", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "screen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+TEST(HostWindow, StoredPositionIsKeptOnTheScreen) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int outerWidth = 800 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+  const int outerHeight = 600 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+  struct Case {
+    DWORD stored;
+    int left, top;
+  };
+  const Case cases[] = {
+      {DWORD(30) << 16 | 40, 30, 40},
+      // Past the right and bottom edges: moved back so that the window ends there.
+      {DWORD(screenWidth - 100) << 16 | DWORD(screenHeight - 50), screenWidth - outerWidth,
+       screenHeight - outerHeight},
+      // A negative x and a y of 0x8000 or more place it at the edge.
+      {0x80100000u | 0x8000u, 0, 0},
+  };
+  const Folder folder = Stage("stored_position", "probe_services");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetScreenValue(c.stored);
+    DeleteFileA(folder.log.c_str());
+    const auto log = RunProbe(folder, "windowrect\n");
+    EXPECT_GE(Find(log, "window " + std::to_string(c.left) + " " + std::to_string(c.top) + " " +
+                            std::to_string(outerWidth) + " " + std::to_string(outerHeight)),
+              0)
+        << Joined(log);
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\game");
+}
+
+// Runs the probe with Wine reporting VERSION as the system's version.
+std::vector<std::string> RunAsVersion(const Folder& folder, const char* version, const std::string& commands,
+                                      std::vector<testsupport::SeenBox>* boxes) {
+  const char key[] = "Software\\Wine\\AppDefaults\\marquell.exe";
+  HKEY handle;
+  RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+  RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
+  RegCloseKey(handle);
+  WriteFile(folder, "probe.txt", commands);
+  const auto result = testsupport::RunProgram(folder.path + "marquell.exe");
+  RegDeleteTreeA(HKEY_CURRENT_USER, key);
+  EXPECT_EQ(result.exitCode, 0);
+  *boxes = result.boxes;
+  return ReadLog(folder);
+}
+
+TEST(HostWindow, DepthChangeIsAcceptedOnLaterSystemsAndUndoneOnWindows2000) {
+  const Folder folder = Stage("display_change", "probe_services");
+  std::vector<testsupport::SeenBox> boxes;
+  // Accepted: no warning, and the switch requests still work.
+  auto log = RunAsVersion(folder, "winxp", "displaychange 8\naltenter\n", &boxes);
+  EXPECT_TRUE(boxes.empty());
+  ExpectInOrder(log, {"display changed", "driver SetFullScreen 1", "probe done"});
+  // Windows 2000: the next pump warns once and restores the start-up depth.
+  DeleteFileA(folder.log.c_str());
+  log = RunAsVersion(folder, "win2k", "displaychange 8\n", &boxes);
+  ASSERT_EQ(boxes.size(), 1u) << Joined(log);
+  EXPECT_EQ(boxes[0].title, "[QX-14] Video Device Warning!!");
+  EXPECT_EQ(boxes[0].text,
+            "Windows 2000のＯＳ環境下では、システム実行中に色深度を変更する事は出来ません。\n"
+            "色深度を変更する場合は、システム終了後に色深度を変更して下さい。\n\n"
+            "[OK]ボタンを押すとシステム起動時の色深度に変更されます。");
+}
+
 // The end-user font keys.
 const char kCodePageKey[] = "EUDC\\932";
 

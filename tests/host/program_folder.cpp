@@ -35,6 +35,7 @@ Folder Stage(const std::string& name, const std::string& game, const Modules& mo
   DeleteFileA(folder.log.c_str());
   SetEnvironmentVariableA("SPY_LOG", folder.log.c_str());
   SetEnvironmentVariableA("STUB_NO_DIRECT3D", nullptr);
+  SetEnvironmentVariableA("SPY_FAIL_DEVICE", nullptr);
   return folder;
 }
 
