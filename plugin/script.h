@@ -4,6 +4,8 @@
 // on and acts on the context passed as its first argument.
 #include <cstdint>
 
+#include "plugin/device_slots.h"
+
 // A script context, owned by the script engine; opaque to every other module.
 class SHELL;
 
@@ -141,3 +143,15 @@ class _IScriptExtendedMemory {
                              uint32_t size) = 0;                                   // 3
   virtual int ZeroExtMemory(SHELL* shell) = 0;                                     // 4
 };
+
+static_assert(SlotWordsMatch<&_IScript::Destroy, &_IScript::CreateContext, &_IScript::LoadFile, &_IScript::Step,
+                             &_IScript::CloseContext, &_IScript::SaveState, &_IScript::LoadState>(
+    device_slots::kScript));
+static_assert(SlotWordsMatch<&_IScriptRegister::GetString, &_IScriptRegister::GetInt, &_IScriptRegister::SetString,
+                             &_IScriptRegister::SetInt>(device_slots::kScriptRegister));
+static_assert(SlotWordsMatch<&_IScriptLog::GetLogCount, &_IScriptLog::GetLogCapacity, &_IScriptLog::SetLogCapacity,
+                             &_IScriptLog::ClearLog, &_IScriptLog::GetLogEntry, &_IScriptLog::AddLogEntry>(
+    device_slots::kScriptLog));
+static_assert(SlotWordsMatch<&_IScriptExtendedMemory::AllocateExtMemory, &_IScriptExtendedMemory::GetExtMemorySize,
+                             &_IScriptExtendedMemory::ReadExtMemory, &_IScriptExtendedMemory::WriteExtMemory,
+                             &_IScriptExtendedMemory::ZeroExtMemory>(device_slots::kScriptExtendedMemory));

@@ -10,7 +10,7 @@ constexpr char kHistoryFile[] = "history.dat";
 
 int Succeeded(int answer) { return answer == 0 ? 1 : 0; }
 
-bool Found(const char* name) { return Framework().search->FindFile(name, nullptr, kFindAnywhere) == 0; }
+bool Found(const char* name) { return Framework().search->FindFile(name, nullptr, kSearchEverywhere) == 0; }
 
 // The save-file chunk that holds a bank.
 uint32_t BankChunk(int bank) {

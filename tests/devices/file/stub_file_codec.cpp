@@ -4,7 +4,7 @@
 
 #include "plugin/codec.h"
 #include "plugin/module_entry.h"
-#include "tests/file/memory_file.h"
+#include "tests/devices/file/memory_file.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/search.h"
-#include "tests/file/memory_file.h"
+#include "tests/devices/file/memory_file.h"
 #include "tests/support/fake_host.h"
 
 namespace {

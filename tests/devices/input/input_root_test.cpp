@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "devices/input/input_root.h"
-#include "tests/input/fake_platform.h"
+#include "tests/devices/input/fake_platform.h"
 
 namespace {
 
