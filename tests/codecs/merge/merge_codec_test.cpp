@@ -200,6 +200,10 @@ TEST_F(MergeCodec, FindFileReportsTheUnpackedSizeAndTheLocalTime) {
     SYSTEMTIME expected;
     ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local) && FileTimeToSystemTime(&local, &expected));
     EXPECT_EQ(std::memcmp(&info.lastWrite, &expected, sizeof expected), 0) << m.name;
+    // The test runs nine hours east of UTC, so local time shows.
+    SYSTEMTIME universal;
+    ASSERT_TRUE(FileTimeToSystemTime(&utc, &universal));
+    EXPECT_EQ(info.lastWrite.hour, (universal.wHour + 9) % 24) << m.name;
     EXPECT_EQ(search->FindFile(m.name.c_str(), nullptr, kSearchArchives), 0);
     EXPECT_EQ(search->FindFile(m.name.c_str(), nullptr, kSearchDisk), -1);
   }

@@ -32,8 +32,12 @@ bool ReportsSizeAndLocalTime(_ISearch* search, const char* name, const ArchiveMe
   FILETIME local;
   SYSTEMTIME expected;
   if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &expected)) return false;
+  SYSTEMTIME universal;
+  if (!FileTimeToSystemTime(&utc, &universal)) return false;
+  // The program runs nine hours east of UTC, so local time shows.
   return info.size == m.data.size() && std::strcmp(info.name, name) == 0 &&
-         std::memcmp(&info.lastWrite, &expected, sizeof expected) == 0;
+         std::memcmp(&info.lastWrite, &expected, sizeof expected) == 0 &&
+         info.lastWrite.hour == (universal.wHour + 9) % 24;
 }
 
 int Probe(ServiceTable* services) {
