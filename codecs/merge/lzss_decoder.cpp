@@ -7,10 +7,40 @@
 // behind the write position: the ring itself is never kept.
 namespace {
 
+// Room for a whole flag byte's items without bound checks: eight references
+// of 18 bytes with a word's slack after them, and 16 source bytes with a
+// word's read after the last literal.
+constexpr size_t kRoomOut = 8 * kLzssMaxLength + 8;
+constexpr size_t kRoomIn = 16 + 8;
+
 inline void Copy8(uint8_t* to, const uint8_t* from) {
   uint64_t word;
   std::memcpy(&word, from, 8);
   std::memcpy(to, &word, 8);
+}
+
+// Copies one reference's bytes to out; slack says whether 24 bytes may be
+// written from out. Answers the new write position.
+inline uint8_t* CopyReference(uint8_t* out, const uint8_t* destination, uint32_t word, bool slack) {
+  const size_t length = (word >> 12) + kLzssMinLength;
+  const size_t produced = size_t(out - destination);
+  size_t distance = (kLzssRingStart + produced - (word & 0xFFF)) & (kLzssRingSize - 1);
+  if (distance == 0) distance = kLzssRingSize;
+  const uint8_t* from = out - distance;
+  if (distance > produced) {
+    // Reaches back before the first byte: the ring's initial zeros.
+    for (size_t i = 0; i < length; ++i) out[i] = produced + i >= distance ? from[i] : 0;
+  } else if (distance >= 8 && slack) {
+    // Whole words: each word's source lies before its destination, and the
+    // bytes past length are overwritten by what follows.
+    Copy8(out, from);
+    Copy8(out + 8, from + 8);
+    if (length > 16) Copy8(out + 16, from + 16);
+  } else {
+    // A run over the bytes just written, or the last bytes of the output.
+    for (size_t i = 0; i < length; ++i) out[i] = from[i];
+  }
+  return out + length;
 }
 
 }  // namespace
@@ -25,70 +55,48 @@ bool LzssDecode(const uint8_t* source, size_t sourceSize, uint8_t* destination, 
 
   while (in < end) {
     uint32_t flags = *in++;
-    // Eight literals in one word.
-    if (flags == 0xFF && end - in >= 8 && limit - out >= 8) {
-      Copy8(out, in);
-      in += 8;
-      out += 8;
+    if (size_t(end - in) >= kRoomIn && size_t(limit - out) >= kRoomOut) {
+      for (int left = 8; left > 0;) {
+        if (flags & 1) {
+          // A run of literals in one word.
+          int run = __builtin_ctz(~flags);
+          if (run > left) run = left;
+          Copy8(out, in);
+          in += run;
+          out += run;
+          flags >>= run;
+          left -= run;
+        } else {
+          out = CopyReference(out, destination, uint32_t(in[0]) | uint32_t(in[1]) << 8, true);
+          in += 2;
+          flags >>= 1;
+          --left;
+        }
+      }
       continue;
     }
-    for (int left = 8; left > 0 && in < end;) {
+
+    // Near either end: every item checked.
+    for (int left = 8; left > 0 && in < end; --left, flags >>= 1) {
       if (flags & 1) {
-        // A run of literals: one word when there is room on both sides.
-        size_t run = size_t(__builtin_ctz(~flags));
-        if (run > size_t(left)) run = size_t(left);
-        if (run > size_t(end - in)) run = size_t(end - in);
-        if (size_t(limit - out) < run) {
-          std::memcpy(out, in, size_t(limit - out));
-          out = limit;
+        if (out == limit) {
           ok = false;
           goto done;
         }
-        if (end - in >= 8 && limit - out >= 8) Copy8(out, in);
-        else std::memcpy(out, in, run);
-        in += run;
-        out += run;
-        flags >>= run;
-        left -= int(run);
+        *out++ = *in++;
         continue;
       }
-      flags >>= 1;
-      --left;
       if (end - in < 2) {
         ok = false;
         goto done;
       }
       const uint32_t word = uint32_t(in[0]) | uint32_t(in[1]) << 8;
       in += 2;
-      const size_t length = (word >> 12) + kLzssMinLength;
-      if (size_t(limit - out) < length) {
+      if (size_t(limit - out) < (word >> 12) + kLzssMinLength) {
         ok = false;
         goto done;
       }
-      const size_t produced = size_t(out - destination);
-      size_t distance = (kLzssRingStart + produced - (word & 0xFFF)) & (kLzssRingSize - 1);
-      if (distance == 0) distance = kLzssRingSize;
-
-      if (distance > produced) {
-        // Reaches back before the first byte: the ring's initial zeros.
-        for (size_t i = 0; i < length; ++i, ++out) {
-          const size_t at = size_t(out - destination);
-          *out = at >= distance ? out[-ptrdiff_t(distance)] : 0;
-        }
-      } else if (distance >= 8 && size_t(limit - out) >= 24) {
-        // Whole words: each word's source lies before its destination, and
-        // the bytes past length are overwritten by what follows.
-        const uint8_t* from = out - distance;
-        Copy8(out, from);
-        Copy8(out + 8, from + 8);
-        if (length > 16) Copy8(out + 16, from + 16);
-        out += length;
-      } else {
-        // A run over the bytes just written, or the last bytes of the output.
-        const uint8_t* from = out - distance;
-        for (size_t i = 0; i < length; ++i) out[i] = from[i];
-        out += length;
-      }
+      out = CopyReference(out, destination, word, size_t(limit - out) >= 24);
     }
   }
 done:
