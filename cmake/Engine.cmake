@@ -176,4 +176,20 @@ function(engine_add_subfolders)
       add_subdirectory(${dir})
     endif()
   endforeach()
+
+# A benchmark: a native program (not a test) that times our code against the
+# usual library on the same input and prints rates and ratios. Native build
+# only; its name ends in _benchmark, which is how tools/bench finds it among
+# the test programs to run it in an optimised build without sanitizers.
+function(engine_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  if(NOT name MATCHES "_benchmark$")
+    message(FATAL_ERROR "a benchmark's name ends in _benchmark: ${name}")
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
+  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
 endfunction()
