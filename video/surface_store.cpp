@@ -8,6 +8,7 @@
 
 #include "video/surface_layout.h"
 #include "video/surface_lock_rules.h"
+#include "video/text_state.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class SurfaceSlotsImpl final : public _IBaseSurface {
     if (object->cleanEvent) CloseHandle(object->cleanEvent);
     if (object->mutex) CloseHandle(object->mutex);
     if (BlockOf(object)->freeEvent) CloseHandle(BlockOf(object)->freeEvent);
+    FreeTextState(object->textState);
     if (object->animation) object->animation->Release();
     // A font's first slots are those of _IUnknown.
     if (object->font) reinterpret_cast<_IUnknown*>(object->font)->Release();
@@ -89,6 +91,13 @@ int SurfaceStore::CreateSurface(_MEDIARESOURCE** out, int32_t width, int32_t hei
   object.resource.kind = kMediaPicture;
   object.resource.picture = &object;
   object.references = 1;
+  if (object.flags == kSurfaceText) {
+    object.textState = new (std::nothrow) SurfaceTextState{};
+    if (!object.textState) {
+      delete block;
+      return -1;
+    }
+  }
   {
     LayerListGuard guard(layers_.Platform());
     surfaces_ = new Node{&object.resource, surfaces_, nullptr};

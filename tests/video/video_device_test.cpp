@@ -167,8 +167,10 @@ TEST_F(VideoDevice, LocksRefusedForTextGroupNodesBadModesAndEmptyRectangles) {
   uint32_t info[3] = {};
   ASSERT_EQ(device.surface->GetSurfaceInfo(text, info), 0);
   EXPECT_EQ(info[2], kSurfaceText);
+  EXPECT_NE(Object(text).textState, nullptr);
   _MEDIARESOURCE* node = Surface(64, 16, kSurfaceNoStore);
   _MEDIARESOURCE* argb = Surface(64, 16, kSurfaceArgb);
+  EXPECT_EQ(Object(argb).textState, nullptr);
 
   LockInfo* lock = nullptr;
   const SurfaceRect empty{4, 4, 4, 8};
