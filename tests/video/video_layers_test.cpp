@@ -180,6 +180,10 @@ TEST_F(VideoLayersTest, AddChildUsesExistingLayersAndRefusesLoopsAndSecondParent
   ASSERT_EQ(layers_.AddChild(1, 2), 0);
   EXPECT_EQ(Info(2).parent, 1);
   EXPECT_EQ(Info(2).visible, 1);
+  ApplyVisibility(Record(1), 0);  // what ShowLayer(1, hide) does
+  EXPECT_EQ(Info(2).visible, 0);
+  ApplyVisibility(Record(1), 1);
+  EXPECT_EQ(Info(2).visible, 1);
 
   EXPECT_EQ(layers_.AddChild(5, 5), -1);
   EXPECT_EQ(layers_.AddChild(3, 2), -1);  // already has a parent
