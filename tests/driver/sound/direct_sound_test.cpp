@@ -476,8 +476,12 @@ TEST_F(SoundStreams, HalvesFreeAsPlaybackLeavesThem) {
 
   uint32_t first = 0, second = 0;
   device_.GetPlayPosition(stream, &first);
-  Sleep(30);
-  device_.GetPlayPosition(stream, &second);
+  // The mixer moves the cursor every few milliseconds; a loaded machine may
+  // take longer, so this waits up to two seconds.
+  for (int wait = 0; wait < 200 && second == first; ++wait) {
+    Sleep(10);
+    device_.GetPlayPosition(stream, &second);
+  }
   EXPECT_NE(first, second) << "the play cursor moves";
   EXPECT_LT(second, 2 * kHalf);
   EXPECT_EQ(device_.DestroyStream(stream), 0);
@@ -539,8 +543,10 @@ TEST_F(SoundStreams, StopAtBoundaryPausesOnceTheWriterHasRefilled) {
     }
   });
   ASSERT_EQ(device_.Play(stream), 0);
-  Sleep(200);
-  EXPECT_GE(refills.load(), 4);
+  // Pause only once the writer keeps up with playback (eight halves play in
+  // 0.2 s; a loaded machine is given up to five seconds for four).
+  for (int wait = 0; wait < 500 && refills < 4; ++wait) Sleep(10);
+  ASSERT_GE(refills.load(), 4);
   {
     Watchdog watchdog(device_, stream, 10000);
     ASSERT_EQ(device_.StopAtBoundary(stream), 0);
@@ -558,7 +564,7 @@ TEST_F(SoundStreams, StopAtBoundaryPausesOnceTheWriterHasRefilled) {
   EXPECT_EQ(refills.load(), refillsPaused);
 
   ASSERT_EQ(device_.Play(stream), 0);
-  Sleep(150);
+  for (int wait = 0; wait < 500 && refills == refillsPaused; ++wait) Sleep(10);
   EXPECT_GT(refills.load(), refillsPaused) << "Play resumes";
 
   writing = false;
