@@ -43,8 +43,7 @@ int DirectGraphics::BeginCapture() {
   d->CreateRenderTarget(pp.BackBufferWidth, pp.BackBufferHeight, pp.BackBufferFormat,
                         D3DMULTISAMPLE_NONE, 0, state_.readBackSurface == nullptr,
                         &state_.captureTarget, nullptr);
-  // Without a target the frame goes nowhere; EndCapture then fails and the
-  // caller's CancelCapture ends the capture.
+  // Without a target the frame goes nowhere and EndCapture refuses it.
   if (state_.captureTarget) {
     d->GetRenderTarget(0, &state_.savedRenderTarget);
     d->SetRenderTarget(0, state_.captureTarget);
