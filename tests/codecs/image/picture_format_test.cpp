@@ -168,7 +168,12 @@ TEST(PictureDamage, TruncatedAndCorruptFilesStayInside) {
                           file.size() - 2}) {
       Bytes cut(file.begin(), file.begin() + std::min(length, file.size()));
       GuardedSurface surface(7, 5);
-      EXPECT_EQ(Draw(cut, surface, Params(0, 0, v.scramble)), -1) << "length " << length;
+      // The key stream of scrambled data depends on its length: a cut file
+      // descrambles into other bytes, which may still make pixels.
+      const int result = Draw(cut, surface, Params(0, 0, v.scramble));
+      if (!v.scramble || length <= header + 1) {
+        EXPECT_EQ(result, -1) << "length " << length;
+      }
       EXPECT_TRUE(surface.GuardsIntact());
     }
     for (int round = 0; round < 200; ++round) {
@@ -235,7 +240,9 @@ TEST(AcdPictures, LevelCodes) {
     const Bytes file = AcdFromBits(c.bits, c.width, 1);
     picture::AcdPicture out;
     ASSERT_EQ(picture::DecodeAcd(file.data(), uint32_t(file.size()), &out), c.ok);
-    if (c.ok) EXPECT_EQ(out.values, c.values);
+    if (c.ok) {
+      EXPECT_EQ(out.values, c.values);
+    }
   }
   EXPECT_EQ(picture::AcdLevel(0), 0);
   EXPECT_EQ(picture::AcdLevel(1), 5);
