@@ -294,12 +294,12 @@ Bytes WriteAcd(const RgbaImage& image) {
     }
   }
   const Bytes packed = LzssEncode(bits.data(), bits.size());
-  Bytes out(picture::acd::kData, 0);
+  Bytes out(picture::acd::kData + packed.size(), 0);
+  std::copy(packed.begin(), packed.end(), out.begin() + picture::acd::kData);
   PutU32(out, picture::acd::kPackedLength, uint32_t(packed.size()));
   PutU32(out, picture::acd::kBitCount, bitCount);
   PutU32(out, picture::acd::kWidth, uint32_t(image.width));
   PutU32(out, picture::acd::kHeight, uint32_t(image.height));
-  out.insert(out.end(), packed.begin(), packed.end());
   return out;
 }
 
