@@ -12,6 +12,9 @@
 //   '/' and '1', each plane's frequency table of '0' and '2', each frame's
 //   data of a scrambled .mca (version 0x10000 to 0x1FFFF, bias 1).
 // - Bias-1 .mca files pad every frame row to a multiple of 4 bytes.
+// - Colour keys: an .mcg stores red, green, blue from the low byte (a
+//   palette index for 8-bit pictures); an .mca frame stores the pixel's
+//   0xRRGGBB (or the index) in its low 24 bits.
 // - Header words the readers do not read are written as 0; an .mcg ends with
 //   one byte that is not picture data.
 // Failures throw std::invalid_argument.
