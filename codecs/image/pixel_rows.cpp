@@ -5,7 +5,10 @@
 namespace picture {
 
 PixelRows::PixelRows(const DecodeJob& job, bool palette, bool alpha)
-    : job_(job), palette_(palette), alpha_(alpha ? job.alpha : nullptr), out_(job.destination) {}
+    : job_(job), palette_(palette), alpha_(alpha ? job.alpha : nullptr), out_(job.destination) {
+  // Rows above the picture (a negative source offset) have no data.
+  if (job.source.top < 0) out_ += size_t(-job.source.top) * size_t(job.pitch);
+}
 
 namespace {
 

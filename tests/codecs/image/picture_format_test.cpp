@@ -140,6 +140,19 @@ TEST(PictureRequests, SourceRectangleAndRefusals) {
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(surface.At(2 + x, 3 + y), Argb(image, 6 + x, 7 + y, false));
 
+  // A negative source corner leaves the part before the picture untouched.
+  GuardedSurface before(20, 20);
+  DecodeParams negative = Params(3, 4);
+  negative.sourceX = -2;
+  negative.sourceY = -3;
+  negative.width = 5;
+  negative.height = 6;
+  ASSERT_EQ(Draw(file, before, negative), 0);
+  EXPECT_TRUE(before.UntouchedOutside(5, 7, 8, 10));
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(before.At(5 + x, 7 + y), Argb(image, x, y, false));
+  EXPECT_TRUE(before.GuardsIntact());
+
   GuardedSurface small(8, 8);
   EXPECT_EQ(Draw(file, small, Params(8, 0)), -1);   // outside the surface
   EXPECT_EQ(Draw(file, small, Params(-16, 0)), -1); // nothing left
