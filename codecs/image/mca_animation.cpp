@@ -77,7 +77,8 @@ int McaAnimation::SetLipSync(int32_t what, int32_t on) {
 }
 
 void McaAnimation::Unbind() {
-  if (bound_) table_.voice->control->Release();
+  if (voice_) voice_->Release();
+  voice_ = nullptr;
   bound_ = false;
   table_ = {};
   frames_.clear();
@@ -94,14 +95,15 @@ int McaAnimation::BindLipSync(const LipSyncTable* table) {
   table_ = *table;
   frames_.assign(table->frames, table->frames + table->frameCount);
   table_.frames = frames_.data();
-  table_.voice->control->AddRef();
+  voice_ = table->voice->control;
+  voice_->AddRef();
   bound_ = true;
   return 0;
 }
 
 int McaAnimation::Tick() {
   if (!lipSync_ || !bound_) return 0;
-  _IAudioControl* voice = table_.voice->control;
+  _IAudioControl* voice = voice_;
   uint32_t user = 0;
   if (voice->GetUserValue(&user) != 0 || !(user & kLipSyncVoiceFlag)) return 0;
   uint32_t now = 0;

@@ -46,6 +46,9 @@ class McaAnimation final : public _IMcaCodec {
   int32_t offsetX_ = 0, offsetY_ = 0;
   bool bound_ = false;
   LipSyncTable table_{};
+  // The bound voice's control, on which the binding holds a reference: the
+  // game may free the sound resource itself while it stays bound.
+  _IAudioControl* voice_ = nullptr;
   std::vector<int32_t> frames_;  // the table's own copy of the frame list
   int32_t shown_ = -1;           // index into frames_, -1 none
   bool lipSync_ = false;

@@ -215,6 +215,9 @@ TEST_F(ImageCodec, LipSyncFollowsTheVoice) {
   EXPECT_EQ(voice.references, 2);
   EXPECT_EQ(animation->SetLipSync(1, 1), -1);
   ASSERT_EQ(animation->SetLipSync(2, 1), 0);
+  // The binding holds the voice's control, not its resource record, which
+  // the game may free.
+  voice.resource = {};
 
   auto shown = [&] { return surface.pixels.At(1, 2) & 0xFFFFFF; };
   auto mark = [&] { surface.pixels.Set(1, 2, kBackground); };
