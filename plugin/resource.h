@@ -25,6 +25,7 @@ struct ImeInput {
   uint32_t kind;
   uint16_t code;  // an ANSI byte of WM_CHAR, or one UTF-16 unit of an IME result
 };
+static_assert(sizeof(ImeInput) == 8);
 
 enum ImeInputKind : uint32_t {
   kImeNone = 0,
