@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <random>
 
 #include "tests/codecs/mp2/memory_source.h"
 #include "tests/codecs/mp2/mpg123_reference.h"
@@ -131,6 +132,28 @@ TEST(Layer2Decoder, ATruncatedLastFrameDecodesWithZerosForTheMissingBytes) {
   ASSERT_EQ(cut.samples.size(), whole.samples.size());
   const size_t lastFrame = whole.samples.size() - 2 * 1152;
   EXPECT_TRUE(std::equal(whole.samples.begin(), whole.samples.begin() + lastFrame, cut.samples.begin()));
+}
+
+TEST(Layer2Decoder, DamagedStreamsDecodeWithinTheirBuffers) {
+  // Flipped bytes give headers of other modes and rates and allocations that
+  // read past the frame; the decoder must stay inside its input and output.
+  const std::vector<uint8_t> original = ReadFixture("music44j_64.mp2");
+  ASSERT_GT(original.size(), 4000u);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 150; ++round) {
+    std::vector<uint8_t> bytes(original.begin(), original.begin() + 4000);
+    for (int flips = 0; flips < 40; ++flips) bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+    MemorySource source(bytes);
+    mp2::PieceBuffer input(source);
+    for (int channels : {1, 2}) {
+      mp2::FrameWalker walker(input, channels);
+      walker.Restart(0);
+      std::vector<int16_t> pcm(size_t(mp2::kSamplesPerFrame) * channels);
+      int frames = 0;
+      while (walker.DecodeNext(pcm.data())) ++frames;
+      EXPECT_LE(frames, 4000 / 4);
+    }
+  }
 }
 
 }  // namespace
