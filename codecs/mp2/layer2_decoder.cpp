@@ -8,7 +8,8 @@ namespace mp2 {
 
 namespace {
 
-// Reads big-endian bit fields; the caller guarantees the bytes it reaches.
+// Reads big-endian bit fields of at most 16 bits; the caller guarantees the
+// bytes it reaches, and 4 bytes beyond.
 class BitReader {
  public:
   explicit BitReader(const uint8_t* data) : data_(data) {}
@@ -35,6 +36,14 @@ struct Window {
 };
 const Window window;
 
+// Four floats that the compiler keeps in one vector register.
+typedef float Lanes __attribute__((vector_size(16)));
+inline Lanes Load(const float* p) {
+  Lanes lanes;
+  std::memcpy(&lanes, p, sizeof lanes);
+  return lanes;
+}
+
 // 1 / (2 cos((2i + 1) pi / 2n)) for the split of an n-point DCT-II.
 template <int N>
 struct SplitFactors {
@@ -59,21 +68,22 @@ const float* Split() {
 }
 
 // X[k] = sum x[n] cos((2n + 1) k pi / 2N), in place, by halving (Lee).
-template <int N>
-inline void Dct(float* v) {
+// T is a float or a vector of floats, one transform per lane.
+template <int N, typename T>
+inline void Dct(T* v) {
   if constexpr (N == 1) {
     return;
   } else {
     constexpr int half = N / 2;
     const float* factors = Split<N>();
-    float t[N];
+    T t[N];
     for (int i = 0; i < half; ++i) {
-      const float x = v[i], y = v[N - 1 - i];
+      const T x = v[i], y = v[N - 1 - i];
       t[i] = x + y;
       t[half + i] = (x - y) * factors[i];
     }
-    Dct<half>(t);
-    Dct<half>(t + half);
+    Dct<half, T>(t);
+    Dct<half, T>(t + half);
     for (int i = 0; i < half - 1; ++i) {
       v[2 * i] = t[i];
       v[2 * i + 1] = t[half + i] + t[half + i + 1];
@@ -83,11 +93,29 @@ inline void Dct(float* v) {
   }
 }
 
+// Limited to the 16-bit range, then truncated towards zero.
 inline int16_t ToSample(float value) {
-  if (value >= 32767.0f) return 32767;
-  if (value <= -32768.0f) return -32768;
-  return int16_t(value);  // towards zero
+  value = value < 32767.0f ? value : 32767.0f;
+  value = value > -32768.0f ? value : -32768.0f;
+  return int16_t(int(value));
 }
+
+// The three levels of each codeword of a grouped quantiser, as 2v - (steps - 1).
+struct GroupTable {
+  int8_t levels[1024][3];
+  explicit GroupTable(int steps) {
+    for (int code = 0; code < 1024; ++code) {
+      int rest = code;
+      for (int s = 0; s < 3; ++s) {
+        levels[code][s] = int8_t(2 * (rest % steps) - (steps - 1));
+        rest /= steps;
+      }
+    }
+  }
+};
+const GroupTable group3(3), group5(5), group9(9);
+
+const GroupTable& Groups(uint32_t steps) { return steps == 3 ? group3 : steps == 5 ? group5 : group9; }
 
 }  // namespace
 
@@ -97,31 +125,35 @@ void Layer2Decoder::Reset() {
   std::memset(synthesis_, 0, sizeof synthesis_);
 }
 
-void Layer2Decoder::Synthesise(Synthesis& state, const float* subbands, int16_t* pcm, int step) {
-  float x[32];
-  std::memcpy(x, subbands, sizeof x);
-  Dct<32>(x);
+void Layer2Decoder::Synthesise(Synthesis& state, const float (*subbands)[kSlots], float* out) {
+  for (int first = 0; first < kSlots; first += 4) {
+    // Four time slots at once, one per lane.
+    Lanes x[32];
+    for (int k = 0; k < 32; ++k) x[k] = Load(&subbands[k][first]);
+    Dct<32, Lanes>(x);
 
-  // The 64-sample vector V[i] = sum S[k] cos((16 + i)(2k + 1) pi / 64),
-  // from the transform's symmetries.
-  state.newest = (state.newest + 15) & 15;
-  float* v = state.vectors[state.newest];
-  for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
-  v[16] = 0.0f;
-  for (int i = 17; i < 32; ++i) v[i] = -x[48 - i];
-  for (int i = 32; i <= 48; ++i) v[i] = -x[48 - i];
-  for (int i = 49; i < 64; ++i) v[i] = -x[i - 48];
-  std::memcpy(state.vectors[state.newest + 16], v, 64 * sizeof(float));
+    for (int lane = 0; lane < 4; ++lane) {
+      // The 64-sample vector V[i] = sum S[k] cos((16 + i)(2k + 1) pi / 64),
+      // from the transform's symmetries.
+      state.newest = (state.newest + 15) & 15;
+      float* v = state.vectors[state.newest];
+      for (int i = 0; i < 16; ++i) v[i] = x[16 + i][lane];
+      v[16] = 0.0f;
+      for (int i = 17; i <= 48; ++i) v[i] = -x[48 - i][lane];
+      for (int i = 49; i < 64; ++i) v[i] = -x[i - 48][lane];
 
-  // Output j takes the first half of the even-aged vectors and the second half
-  // of the odd-aged ones, each tap with window coefficient 32 x age + j.
-  alignas(32) float sums[32] = {};
-  for (int age = 0; age < 16; ++age) {
-    const float* u = state.vectors[state.newest + age] + (age & 1) * 32;
-    const float* w = window.taps + age * 32;
-    for (int j = 0; j < 32; ++j) sums[j] += u[j] * w[j];
+      // Output j takes the first half of the even-aged vectors and the second
+      // half of the odd-aged ones, each tap with window coefficient
+      // 32 x age + j. The 32 sums stay in eight registers over the 16 ages.
+      Lanes sums[8] = {};
+      for (int age = 0; age < 16; ++age) {
+        const float* u = state.vectors[(state.newest + age) & 15] + (age & 1) * 32;
+        const float* w = window.taps + age * 32;
+        for (int k = 0; k < 8; ++k) sums[k] += Load(u + 4 * k) * Load(w + 4 * k);
+      }
+      std::memcpy(out + (first + lane) * 32, sums, sizeof sums);
+    }
   }
-  for (int j = 0; j < 32; ++j) pcm[j * step] = ToSample(sums[j]);
 }
 
 uint32_t Layer2Decoder::DecodeFrame(const uint8_t* data, int outputChannels, int16_t* pcm) {
@@ -178,47 +210,49 @@ uint32_t Layer2Decoder::DecodeFrame(const uint8_t* data, int outputChannels, int
       for (int part = 0; part < 3; ++part) factor[ch][sb][part] = kScaleFactors[index[part]] * inverse;
     }
 
-  // Subband samples of one granule: [channel][sample][subband].
-  alignas(32) float samples[2][3][kSubbands];
-  const int outputs = outputChannels;
+  // Subband samples of the frame by channel, subband and time slot.
+  alignas(32) float samples[2][kSubbands][kSlots];
+  std::memset(samples, 0, sizeof samples);
   for (int granule = 0; granule < 12; ++granule) {
     const int part = granule >> 2;
-    std::memset(samples, 0, sizeof samples);
+    const int slot = granule * 3;
     for (int sb = 0; sb < limit; ++sb) {
       const int readChannels = sb < bound ? channels : 1;
       for (int ch = 0; ch < readChannels; ++ch) {
         const int q = quant[ch][sb];
         if (q < 0) continue;
         const QuantClass& quantiser = kQuantClassTable[q];
-        const int steps = int(quantiser.steps);
-        int values[3];
+        int levels[3];
         if (quantiser.grouped) {
-          uint32_t code = bits.Read(quantiser.bits);
-          values[0] = int(code % quantiser.steps);
-          code /= quantiser.steps;
-          values[1] = int(code % quantiser.steps);
-          values[2] = int(code / quantiser.steps);
+          // A codeword past the last group (a damaged stream) wraps around.
+          const int8_t* group = Groups(quantiser.steps).levels[bits.Read(quantiser.bits)];
+          levels[0] = group[0];
+          levels[1] = group[1];
+          levels[2] = group[2];
         } else {
-          values[0] = int(bits.Read(quantiser.bits));
-          values[1] = int(bits.Read(quantiser.bits));
-          values[2] = int(bits.Read(quantiser.bits));
+          const int offset = int(quantiser.steps) - 1;
+          levels[0] = 2 * int(bits.Read(quantiser.bits)) - offset;
+          levels[1] = 2 * int(bits.Read(quantiser.bits)) - offset;
+          levels[2] = 2 * int(bits.Read(quantiser.bits)) - offset;
         }
         for (int s = 0; s < 3; ++s) {
-          const float level = float(2 * values[s] - (steps - 1));
-          samples[ch][s][sb] = level * factor[ch][sb][part];
-          if (readChannels == 1 && channels == 2) samples[1][s][sb] = level * factor[1][sb][part];
+          const float level = float(levels[s]);
+          samples[ch][sb][slot + s] = level * factor[ch][sb][part];
+          if (readChannels == 1 && channels == 2) samples[1][sb][slot + s] = level * factor[1][sb][part];
         }
       }
     }
-    int16_t* out = pcm + granule * 3 * 32 * outputs;
-    for (int s = 0; s < 3; ++s) {
-      int16_t* slot = out + s * 32 * outputs;
-      if (outputs == 1) {
-        Synthesise(synthesis_[0], samples[0][s], slot, 1);
-      } else {
-        Synthesise(synthesis_[0], samples[0][s], slot, 2);
-        Synthesise(synthesis_[1], samples[channels == 2 ? 1 : 0][s], slot + 1, 2);
-      }
+  }
+
+  alignas(32) float left[kSamplesPerFrame], right[kSamplesPerFrame];
+  Synthesise(synthesis_[0], samples[0], left);
+  if (outputChannels == 1) {
+    for (int i = 0; i < kSamplesPerFrame; ++i) pcm[i] = ToSample(left[i]);
+  } else {
+    Synthesise(synthesis_[1], samples[channels == 2 ? 1 : 0], right);
+    for (int i = 0; i < kSamplesPerFrame; ++i) {
+      pcm[2 * i] = ToSample(left[i]);
+      pcm[2 * i + 1] = ToSample(right[i]);
     }
   }
   return bits.BytesUsed();

@@ -27,14 +27,16 @@ class Layer2Decoder {
 
  private:
   struct Synthesis {
-    // The last 16 transformed vectors, each stored twice so that the window
-    // reads 16 of them in a row from `newest`.
-    alignas(32) float vectors[32][64];
+    // The last 16 transformed vectors, a ring from `newest` on.
+    alignas(32) float vectors[16][64];
     int newest;
   };
 
-  // 32 subband samples in, 32 PCM samples out (every step-th of pcm).
-  void Synthesise(Synthesis& state, const float* subbands, int16_t* pcm, int step);
+  static constexpr int kSlots = 36;  // subband samples per frame
+
+  // A frame's subband samples ([subband][time slot]) in, 1152 output samples
+  // on the 16-bit scale out.
+  void Synthesise(Synthesis& state, const float (*subbands)[kSlots], float* out);
 
   Synthesis synthesis_[2];
 };

@@ -1,7 +1,8 @@
 // Decodes one Layer II file with our decoder and with libmpg123, several
 // times each, and prints the times and their ratio.
 //   mp2_benchmark [FILE.mp2 [ROUNDS]]
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +12,7 @@
 
 #include "codecs/mp2/frame_walker.h"
 #include "codecs/mp2/stream_scan.h"
-#include "tests/codecs/mp2/mpg123_reference.h"
+#include <mpg123.h>
 
 namespace {
 
@@ -47,16 +48,44 @@ long DecodeOurs(const std::vector<uint8_t>& bytes, size_t* samples) {
   return sum;
 }
 
-template <typename Run>
-double BestSeconds(int rounds, Run run) {
-  double best = 1e30;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (took.count() < best) best = took.count();
+// The same with libmpg123, fed from memory and into one reused buffer.
+long DecodeMpg123(const std::vector<uint8_t>& bytes, size_t* samples) {
+  int error = 0;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(handle);
+  for (long rate : {32000L, 44100L, 48000L})
+    mpg123_format(handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  mpg123_open_feed(handle);
+  std::vector<unsigned char> out(1152 * 4 * 4);
+  long sum = 0;
+  *samples = 0;
+  size_t done = 0;
+  int result = mpg123_decode(handle, bytes.data(), bytes.size(), out.data(), out.size(), &done);
+  for (;;) {
+    const auto* pcm = reinterpret_cast<const int16_t*>(out.data());
+    if (done >= 1002) sum += pcm[7] + pcm[500];
+    *samples += done / 2;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+    result = mpg123_decode(handle, nullptr, 0, out.data(), out.size(), &done);
   }
-  return best;
+  mpg123_delete(handle);
+  return sum;
+}
+
+// This thread's processor time, which other work on a busy machine does not
+// add to as it adds to the wall clock.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+template <typename Run>
+double Seconds(Run run) {
+  const double start = ThreadSeconds();
+  run();
+  return ThreadSeconds() - start;
 }
 
 }  // namespace
@@ -72,13 +101,17 @@ int main(int argc, char** argv) {
   }
   size_t ourSamples = 0, theirSamples = 0;
   long checksum = 0;
-  const double ours = BestSeconds(rounds, [&] { checksum += DecodeOurs(bytes, &ourSamples); });
-  const double theirs = BestSeconds(rounds, [&] { theirSamples = DecodeWithMpg123(path).samples.size(); });
+  // Turn about, the best round of each.
+  double ours = 1e30, theirs = 1e30;
+  for (int round = 0; round < rounds; ++round) {
+    ours = std::min(ours, Seconds([&] { checksum += DecodeOurs(bytes, &ourSamples); }));
+    theirs = std::min(theirs, Seconds([&] { checksum += DecodeMpg123(bytes, &theirSamples); }));
+  }
   if (ourSamples != theirSamples) {
     std::fprintf(stderr, "sample counts differ: ours %zu, mpg123 %zu\n", ourSamples, theirSamples);
     return 1;
   }
-  std::printf("mp2 decode of %s (%zu samples, best of %d)\n", path.c_str(), ourSamples, rounds);
+  std::printf("mp2 decode of %s (%zu samples, best of %d rounds, thread time)\n", path.c_str(), ourSamples, rounds);
   std::printf("ours    %8.2f ms\nmpg123  %8.2f ms\nratio mpg123/ours %.2f (above 1: ours faster)  [%ld]\n",
               ours * 1e3, theirs * 1e3, theirs / ours, checksum & 1);
   return 0;
