@@ -1,15 +1,15 @@
 #include "codecs/mp2/layer2_decoder.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstring>
+#include <numbers>
 
 namespace mp2 {
 
 namespace {
 
 // Reads big-endian bit fields of at most 16 bits; the caller guarantees the
-// bytes it reaches, and 4 bytes beyond.
+// bytes it reaches, and 3 bytes beyond.
 class BitReader {
  public:
   explicit BitReader(const uint8_t* data) : data_(data) {}
@@ -29,7 +29,7 @@ class BitReader {
 
 // The window scaled to the 16-bit output range (coefficients x 32768).
 struct Window {
-  alignas(32) float taps[512];
+  float taps[512];
   Window() {
     for (int i = 0; i < 512; ++i) taps[i] = float(kSynthesisWindow[i]) * 0.5f;
   }
@@ -211,7 +211,7 @@ uint32_t Layer2Decoder::DecodeFrame(const uint8_t* data, int outputChannels, int
     }
 
   // Subband samples of the frame by channel, subband and time slot.
-  alignas(32) float samples[2][kSubbands][kSlots];
+  float samples[2][kSubbands][kSlots];
   std::memset(samples, 0, sizeof samples);
   for (int granule = 0; granule < 12; ++granule) {
     const int part = granule >> 2;
@@ -244,7 +244,7 @@ uint32_t Layer2Decoder::DecodeFrame(const uint8_t* data, int outputChannels, int
     }
   }
 
-  alignas(32) float left[kSamplesPerFrame], right[kSamplesPerFrame];
+  float left[kSamplesPerFrame], right[kSamplesPerFrame];
   Synthesise(synthesis_[0], samples[0], left);
   if (outputChannels == 1) {
     for (int i = 0; i < kSamplesPerFrame; ++i) pcm[i] = ToSample(left[i]);

@@ -28,7 +28,7 @@ class Layer2Decoder {
  private:
   struct Synthesis {
     // The last 16 transformed vectors, a ring from `newest` on.
-    alignas(32) float vectors[16][64];
+    float vectors[16][64];
     int newest;
   };
 
