@@ -121,13 +121,13 @@ TEST(Layer2Decoder, AFrameWithCrcDecodesAsOneWithout) {
 }
 
 TEST(Layer2Decoder, ATruncatedLastFrameDecodesWithZerosForTheMissingBytes) {
-  std::vector<uint8_t> bytes = ReadFixture("music44s_192.mp2");
+  const std::vector<uint8_t> bytes = ReadFixture("music44s_192.mp2");
   const DecodedStream whole = DecodeWithOurs(bytes);
   ASSERT_TRUE(whole.ok);
   // A cut in the middle of the last frame: every frame still decodes, the
   // missing bytes as zeros.
-  bytes.resize(bytes.size() - 300);
-  const DecodedStream cut = DecodeWithOurs(bytes);
+  const std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - std::min<size_t>(300, bytes.size()));
+  const DecodedStream cut = DecodeWithOurs(shorter);
   ASSERT_TRUE(cut.ok);
   ASSERT_EQ(cut.samples.size(), whole.samples.size());
   const size_t lastFrame = whole.samples.size() - 2 * 1152;
