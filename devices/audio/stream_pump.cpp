@@ -1,17 +1,64 @@
 #include "devices/audio/stream_pump.h"
 
+#include <cstring>
+#include <vector>
+
 #include "devices/audio/stream_clock.h"
 
 namespace {
 
-// Lets the source write the next free half; its Read answer.
-int FillHalf(_IDirectSound& sound, SoundStream* stream, _IAudioCodec& source) {
-  void* bits = nullptr;
-  if (sound.LockNextHalf(stream, &bits, 0) != 0 || !bits) return -1;
-  const int result = source.Read(bits);
-  sound.UnlockHalf(stream);
-  return result;
-}
+// Writes the two halves in turn and keeps a copy of what each holds. Some
+// sound systems signal the notification at offset 0 as soon as play starts,
+// freeing half 1 before it has played; the driver then hands out that half
+// (cleared to silence) where the other one was due, and its sound is put
+// back instead of being overwritten.
+class HalfWriter {
+ public:
+  HalfWriter(_IDirectSound& sound, SoundStream* stream, _IAudioCodec& source, uint32_t blockBytes)
+      : sound_(sound), stream_(stream), source_(source), blockBytes_(blockBytes) {
+    void* bits = nullptr;
+    uint32_t bytes = 0;
+    if (sound_.LockAll(stream_, &bits, &bytes) == 0 && bits) {
+      base_ = static_cast<uint8_t*>(bits);
+      sound_.Unlock(stream_);
+      held_[0].resize(blockBytes_);
+      held_[1].resize(blockBytes_);
+    }
+  }
+
+  uint64_t Written() const { return written_; }
+
+  // Fills the next free half: the source's Read answer, or nothing when the
+  // half handed out was not the one due (it got its own sound back).
+  bool Fill(int* readResult) {
+    void* bits = nullptr;
+    if (sound_.LockNextHalf(stream_, &bits, 0) != 0 || !bits) {
+      *readResult = -1;  // counts towards the end, as a failed Read does
+      return true;
+    }
+    auto* half = static_cast<uint8_t*>(bits);
+    const int index = base_ && half != base_ ? 1 : 0;
+    if (base_ && index != int(written_ % 2)) {
+      std::memcpy(half, held_[index].data(), blockBytes_);
+      sound_.UnlockHalf(stream_);
+      return false;
+    }
+    *readResult = source_.Read(half);
+    if (base_) std::memcpy(held_[index].data(), half, blockBytes_);
+    sound_.UnlockHalf(stream_);
+    ++written_;
+    return true;
+  }
+
+ private:
+  _IDirectSound& sound_;
+  SoundStream* const stream_;
+  _IAudioCodec& source_;
+  const uint32_t blockBytes_;
+  uint8_t* base_ = nullptr;  // null: the halves' order is the driver's
+  std::vector<uint8_t> held_[2];
+  uint64_t written_ = 0;
+};
 
 }  // namespace
 
@@ -29,12 +76,15 @@ int RunStream(_IDirectSound& sound, _IAudioCodec& source, uint32_t loop, StreamO
   owner.Publish(stream);
   StreamClock clock(format, 2 * blockBytes);
   EndCounter end;
+  HalfWriter writer(sound, stream, source, blockBytes);
   source.Start(int32_t(loop));
 
   // The driver's Play marks both halves busy until the cursor leaves one, so
   // both must hold sound before it starts.
-  FillHalf(sound, stream, source);
-  bool running = end.Continue(FillHalf(sound, stream, source));
+  int read = 0;
+  writer.Fill(&read);
+  writer.Fill(&read);
+  bool running = end.Continue(read);
 
   const StreamSettings settings = owner.Settings();
   sound.SetVolume(stream, settings.volume);
@@ -47,7 +97,11 @@ int RunStream(_IDirectSound& sound, _IAudioCodec& source, uint32_t loop, StreamO
     uint32_t cursor = 0;
     sound.GetPlayPosition(stream, &cursor);
     owner.SetPosition(clock.Advance(cursor));
-    if (sound.HasFreeHalf(stream) == 0) running = end.Continue(FillHalf(sound, stream, source));
+    // Write N (from 0) goes into a half that has played once the cursor has
+    // moved N - 1 halves; a half freed earlier is not the one due.
+    if (sound.HasFreeHalf(stream) == 0 && clock.TotalPlayed() + blockBytes >= writer.Written() * blockBytes &&
+        writer.Fill(&read))
+      running = end.Continue(read);
   }
 
   owner.LockModule();

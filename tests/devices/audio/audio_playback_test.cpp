@@ -90,12 +90,18 @@ TYPED_TEST(AudioPlayback, BlocksPlayInOrderWithoutAGapAndStopOneHalfAfter) {
 
   const StreamRecord stream = this->sound.Last();
   const uint64_t half = stream.halfBytes;
-  ASSERT_EQ(stream.writes.size(), 4u);
-  for (size_t i = 0; i < stream.writes.size(); ++i) {
-    EXPECT_EQ(stream.writes[i].marker, i < 3 ? int(i) + 1 : 0) << i;
-    EXPECT_EQ(stream.writes[i].half, int(i % 2)) << i;
-    // Written before the cursor came back to that half.
-    EXPECT_LT(stream.writes[i].played, (i == 0 ? 1 : i) * half) << i;
+  // Blocks 1 to 3, the silence that ends the data, and the refill that ends
+  // the stream; a half handed out before it played gets its sound back.
+  const SplitWrites writes = Split(stream);
+  EXPECT_EQ(writes.wrongRestores, 0);
+  ASSERT_EQ(writes.fresh.size(), 5u);
+  for (size_t i = 0; i < writes.fresh.size(); ++i) {
+    EXPECT_EQ(writes.fresh[i].marker, i < 3 ? int(i) + 1 : 0) << i;
+    EXPECT_EQ(writes.fresh[i].half, int(i % 2)) << i;
+    // Written after the half's last sound played and before the cursor
+    // came back to it.
+    if (i >= 2) EXPECT_GE(writes.fresh[i].played, (i - 1) * half) << i;
+    EXPECT_LT(writes.fresh[i].played, (i == 0 ? 1 : i) * half) << i;
   }
   EXPECT_TRUE(stream.destroyed);
   EXPECT_GE(stream.playedAtDestroy, 3 * half);

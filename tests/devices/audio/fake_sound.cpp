@@ -10,6 +10,11 @@ void FakeSound::RefuseStreams(bool refuse) {
   refuse_ = refuse;
 }
 
+void FakeSound::NotifyAtStartAndLate(bool on) {
+  std::lock_guard hold(mutex_);
+  notifyAtStartAndLate_ = on;
+}
+
 int FakeSound::LiveStreams() {
   std::lock_guard hold(mutex_);
   return int(streams_.size());
@@ -37,12 +42,14 @@ int FakeSound::Activate(int) {
 }
 
 int FakeSound::CreateStream(SoundStream** out, uint32_t halfBytes, uint32_t, uint32_t bitsPerSample,
-                            uint32_t) {
+                            uint32_t channels) {
   std::lock_guard hold(mutex_);
   if (!out || refuse_ || halfBytes == 0) return -1;
   auto stream = std::make_unique<Stream>();
   stream->half = halfBytes;
   stream->bits = bitsPerSample;
+  const uint32_t frame = std::max<uint32_t>(1, bitsPerSample / 8 * channels);
+  stream->step = std::max(frame, halfBytes / stepsPerHalf_ / frame * frame);
   stream->buffer.assign(2 * size_t(halfBytes), 0xA5);  // neither silence nor a marker
   *out = reinterpret_cast<SoundStream*>(stream.get());
   streams_.push_back(std::move(stream));
@@ -89,7 +96,8 @@ int FakeSound::Play(SoundStream* stream) {
   std::lock_guard hold(mutex_);
   Stream& s = Of(stream);
   if (s.state == 1) return 0;
-  s.free[0] = s.free[1] = false;
+  s.free[0] = false;
+  s.free[1] = notifyAtStartAndLate_;
   s.state = 1;
   return 0;
 }
@@ -121,12 +129,16 @@ int FakeSound::GetPlayPosition(SoundStream* stream, uint32_t* out) {
   std::lock_guard hold(mutex_);
   Stream& s = Of(stream);
   if (s.state == 1) {
-    const uint32_t step = std::max<uint32_t>(1, s.half / stepsPerHalf_);
+    for (int half = 0; half < 2; ++half) {
+      if (s.pendingFree[half]) s.free[half] = true;
+      s.pendingFree[half] = false;
+    }
     const uint32_t before = s.cursor;
-    s.cursor = (s.cursor + step) % (2 * s.half);
+    s.cursor = (s.cursor + s.step) % (2 * s.half);
     // Leaving half 0 frees it; wrapping to the start frees half 1.
-    if (before < s.half && s.cursor >= s.half) s.free[0] = true;
-    if (s.cursor < before) s.free[1] = true;
+    bool* frees = notifyAtStartAndLate_ ? s.pendingFree : s.free;
+    if (before < s.half && s.cursor >= s.half) frees[0] = true;
+    if (s.cursor < before) frees[1] = true;
   }
   *out = s.cursor;
   return 0;

@@ -16,6 +16,9 @@ class FakeSound final : public _IDirectSound {
   explicit FakeSound(uint32_t stepsPerHalf = 64) : stepsPerHalf_(stepsPerHalf) {}
 
   void RefuseStreams(bool refuse);
+  // Frees half 1 as play starts, as a notification at offset 0 does on some
+  // sound systems, and frees a half the cursor left only at the next read.
+  void NotifyAtStartAndLate(bool on);
   int LiveStreams();
   int Activations();
   int MasterVolume();
@@ -48,10 +51,12 @@ class FakeSound final : public _IDirectSound {
   struct Stream {
     uint32_t half;
     uint32_t bits;
+    uint32_t step;  // whole frames, as a real cursor moves
     std::vector<uint8_t> buffer;
     bool free[2] = {true, true};
     int state = 0;  // 0 stopped, 1 playing, 2 paused
     uint32_t cursor = 0;
+    bool pendingFree[2] = {false, false};
   };
   static Stream& Of(SoundStream* stream) { return *reinterpret_cast<Stream*>(stream); }
 
@@ -59,6 +64,7 @@ class FakeSound final : public _IDirectSound {
   std::mutex mutex_;
   std::vector<std::unique_ptr<Stream>> streams_;
   bool refuse_ = false;
+  bool notifyAtStartAndLate_ = false;
   int activations_ = 0;
   int masterVolume_ = -1;
   int masterPan_ = -1000;

@@ -2,6 +2,19 @@
 
 #include "tests/devices/audio/stub_codec.h"
 
+SplitWrites Split(const StreamRecord& record) {
+  SplitWrites split;
+  for (const HalfWrite& write : record.writes) {
+    if (split.fresh.empty() || split.fresh.back().half != write.half) {
+      split.fresh.push_back(write);
+      continue;
+    }
+    ++split.restores;
+    if (write.marker != split.fresh.back().marker) ++split.wrongRestores;
+  }
+  return split;
+}
+
 std::vector<StreamRecord> RecordingSound::Streams() {
   std::lock_guard hold(mutex_);
   return records_;

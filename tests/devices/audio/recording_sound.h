@@ -34,6 +34,16 @@ struct StreamRecord {
   double BytesPerMs() const { return double(sampleRate) * (bitsPerSample / 8) * channels / 1000.0; }
 };
 
+// A stream's writes split into those that carried new sound and restores: a
+// write to the half written just before gave a half the driver handed out
+// early its own sound back, which must be the sound it held.
+struct SplitWrites {
+  std::vector<HalfWrite> fresh;
+  int restores = 0;
+  int wrongRestores = 0;
+};
+SplitWrites Split(const StreamRecord& record);
+
 class RecordingSound final : public _IDirectSound {
  public:
   explicit RecordingSound(_IDirectSound& inner) : inner_(inner) {}

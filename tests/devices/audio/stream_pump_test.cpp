@@ -72,8 +72,9 @@ TEST(StreamPump, BlocksReachBothHalvesInPlayOrderAndEndOneHalfAfterTheData) {
   const StreamRecord stream = rig.sound.Last();
   const uint64_t half = stream.halfBytes;
   EXPECT_EQ(half, 22050u * 2 / 10);
-  EXPECT_EQ(Markers(stream), (std::vector<int>{1, 2, 3, 0}));
-  ASSERT_EQ(stream.writes.size(), 4u);
+  // The last refill, also silence, is the one that ends the stream.
+  EXPECT_EQ(Markers(stream), (std::vector<int>{1, 2, 3, 0, 0}));
+  ASSERT_EQ(stream.writes.size(), 5u);
   // Both halves hold sound before Play; every later half is written before
   // the cursor comes back to it.
   for (size_t i = 0; i < stream.writes.size(); ++i) {
@@ -84,6 +85,7 @@ TEST(StreamPump, BlocksReachBothHalvesInPlayOrderAndEndOneHalfAfterTheData) {
   // The silence goes in after block 2 has played; the stream ends once
   // block 3 has played, one half later.
   EXPECT_GE(stream.writes[3].played, 2 * half);
+  EXPECT_GE(stream.writes[4].played, 3 * half);
   EXPECT_TRUE(stream.destroyed);
   EXPECT_GE(stream.playedAtDestroy, 3 * half);
   EXPECT_LT(stream.playedAtDestroy, 3 * half + half / kStepsPerHalf + 1);
@@ -103,6 +105,26 @@ TEST(StreamPump, BlocksReachBothHalvesInPlayOrderAndEndOneHalfAfterTheData) {
   EXPECT_TRUE(std::is_sorted(owner.positions.begin(), peak + 1));
   EXPECT_GE(*peak, 290u);
   EXPECT_LE(*peak, 300u);
+}
+
+TEST(StreamPump, HalfFreedEarlyAtPlayIsNotOverwrittenBeforeItPlays) {
+  Rig rig(StubSound{});
+  rig.fake.NotifyAtStartAndLate(true);
+  Owner owner;
+  ASSERT_EQ(RunStream(rig.sound, *rig.codec, 0, owner), 0);
+  const StreamRecord stream = rig.sound.Last();
+  const SplitWrites writes = Split(stream);
+  EXPECT_EQ(writes.restores, 1) << "half 1, handed out as play started";
+  EXPECT_EQ(writes.wrongRestores, 0);
+  ASSERT_EQ(writes.fresh.size(), 5u);
+  const uint64_t half = stream.halfBytes;
+  for (size_t i = 0; i < writes.fresh.size(); ++i) {
+    EXPECT_EQ(writes.fresh[i].marker, i < 3 ? int(i) + 1 : 0) << i;
+    if (i >= 2) EXPECT_GE(writes.fresh[i].played, (i - 1) * half) << "half " << i << " had played";
+    EXPECT_LT(writes.fresh[i].played, (i == 0 ? 1 : i) * half) << i;
+  }
+  EXPECT_GE(stream.playedAtDestroy, 3 * half);
+  EXPECT_LT(stream.playedAtDestroy, 4 * half);
 }
 
 TEST(StreamPump, LoopingSourcePositionIsASawtooth) {
