@@ -266,7 +266,8 @@ TYPED_TEST(AudioPlayback, LevelsInHundredthsOfADecibel) {
     EXPECT_LE(level, c.high) << c.what;
     EXPECT_EQ(resource->control->GetLevel(nullptr), -1);
     EXPECT_EQ(this->device.DeleteBuffer(resource), 0);
-    EXPECT_EQ(this->device.GetStatus(1, nullptr), -1);
+    AudioStatus status;
+    EXPECT_EQ(this->device.GetStatus(1, &status), -1) << "the layer went with its resource";
   }
 }
 
