@@ -10,7 +10,6 @@ uint32_t StreamClock::Advance(uint32_t cursor) {
   const uint32_t delta = cursor >= last_ ? cursor - last_ : bufferBytes_ - last_ + cursor;
   last_ = cursor;
   played_ += delta;
-  total_ += delta;
   const uint32_t ms = bytesPerMs_ > 0.0f ? TruncateToUnsigned(float(played_) / bytesPerMs_) : 0;
   if (ms > lengthMs_) {
     played_ = 0;

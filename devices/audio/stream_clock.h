@@ -15,8 +15,6 @@ class StreamClock {
   uint32_t Advance(uint32_t cursor);
 
   uint32_t LengthMs() const { return lengthMs_; }
-  // Bytes the cursor has moved since the start, across loops.
-  uint64_t TotalPlayed() const { return total_; }
 
  private:
   uint32_t lengthMs_;
@@ -24,7 +22,6 @@ class StreamClock {
   uint32_t bufferBytes_;
   uint32_t played_ = 0;  // bytes since the start or the last wrap
   uint32_t last_ = 0;    // the previous cursor
-  uint64_t total_ = 0;
 };
 
 // Counts refills once the source has stopped delivering: the first refill

@@ -97,10 +97,10 @@ int RunStream(_IDirectSound& sound, _IAudioCodec& source, uint32_t loop, StreamO
     uint32_t cursor = 0;
     sound.GetPlayPosition(stream, &cursor);
     owner.SetPosition(clock.Advance(cursor));
-    // Write N (from 0) goes into a half that has played once the cursor has
-    // moved N - 1 halves; a half freed earlier is not the one due.
-    if (sound.HasFreeHalf(stream) == 0 && clock.TotalPlayed() + blockBytes >= writer.Written() * blockBytes &&
-        writer.Fill(&read))
+    // The half due is written once the cursor has left it; one freed while
+    // the cursor is still in it is not the one due.
+    const bool duePlayed = blockBytes == 0 || cursor / blockBytes != writer.Written() % 2;
+    if (duePlayed && sound.HasFreeHalf(stream) == 0 && writer.Fill(&read))
       running = end.Continue(read);
   }
 
