@@ -37,6 +37,8 @@ class HalfWriter {
       return true;
     }
     auto* half = static_cast<uint8_t*>(bits);
+    // A lock that is at neither half's start leaves the order to the driver.
+    if (base_ && half != base_ && half != base_ + blockBytes_) base_ = nullptr;
     const int index = base_ && half != base_ ? 1 : 0;
     if (base_ && index != int(written_ % 2)) {
       std::memcpy(half, held_[index].data(), blockBytes_);
