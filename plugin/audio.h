@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "plugin/device_slots.h"
+#include "plugin/layer.h"
 #include "plugin/media.h"
 
 // Commands of _IAudioRenderer::Command: the low two bits choose the action.
@@ -50,32 +52,26 @@ class _IAudio {
   virtual int Shutdown() = 0;  // 1: main thread only; every layer and resource goes
 };
 
-// Slot 5 is the destructor, declared as an ordinary member.
-class _IAudioLayer {
+// Layer ids are i32, never 0; slots 0-5 are the shared layer slots.
+class _IAudioLayer : public _ILayer {
  public:
-  virtual int Open(uint32_t flags) = 0;                                             // 0
-  virtual int Reserved(int unused0, int unused1) = 0;                               // 1: -1
-  virtual int DeleteLayer(int id) = 0;                                              // 2
-  virtual int SwapLayers(int a, int b) = 0;                                         // 3
-  virtual int Update(int mode) = 0;                                                 // 4
-  virtual int Destroy() = 0;                                                        // 5
-  virtual int CreateLayer(int id, _MEDIARESOURCE* resource, const char* name) = 0;  // 6
-  virtual int GetStatusByResource(_MEDIARESOURCE* resource, AudioStatus* out) = 0;  // 7
-  virtual int GetStatusByName(const char* name, AudioStatus* out) = 0;              // 8
-  virtual int GetStatus(int id, AudioStatus* out) = 0;                              // 9
-  virtual int SetMasterVolume(int volume) = 0;                                      // 10: 0..100
-  virtual int SetMasterPan(int pan) = 0;                                            // 11: -100..100
+  virtual int CreateLayer(int32_t id, _MEDIARESOURCE* resource, const char* name) = 0;  // 6
+  virtual int GetStatusByResource(_MEDIARESOURCE* resource, AudioStatus* out) = 0;      // 7
+  virtual int GetStatusByName(const char* name, AudioStatus* out) = 0;                  // 8
+  virtual int GetStatus(int32_t id, AudioStatus* out) = 0;                              // 9
+  virtual int SetMasterVolume(int32_t volume) = 0;                                      // 10: 0..100
+  virtual int SetMasterPan(int32_t pan) = 0;                                            // 11: -100..100
 };
 
 // A second interface of the device: no destructor slot. -1 for an unknown id.
 class _IAudioRenderer {
  public:
-  virtual int Command(int id, uint32_t command) = 0;     // 0
-  virtual int GetState(int id, int* out) = 0;            // 1
-  virtual int SetVolume(int id, int volume) = 0;         // 2: 0..100
-  virtual int SetPan(int id, int pan) = 0;               // 3: -100..100
-  virtual int SetSpeed(int id, int percent) = 0;         // 4: 50..200
-  virtual int GetPosition(int id, uint32_t* ms) = 0;     // 5
+  virtual int Command(int32_t id, uint32_t command) = 0;  // 0
+  virtual int GetState(int32_t id, int32_t* out) = 0;     // 1
+  virtual int SetVolume(int32_t id, int32_t volume) = 0;  // 2: 0..100
+  virtual int SetPan(int32_t id, int32_t pan) = 0;        // 3: -100..100
+  virtual int SetSpeed(int32_t id, int32_t percent) = 0;  // 4: 50..200
+  virtual int GetPosition(int32_t id, uint32_t* ms) = 0;  // 5
 };
 
 class _IAudioBuffer {
@@ -83,3 +79,14 @@ class _IAudioBuffer {
   virtual int CreateBuffer(_MEDIARESOURCE** out) = 0;        // 0: a sound resource
   virtual int DeleteBuffer(_MEDIARESOURCE* resource) = 0;    // 1: and the layer bound to it
 };
+
+static_assert(SlotWordsMatch<&_IAudio::Destroy, &_IAudio::Shutdown>(device_slots::kAudio));
+static_assert(SlotWordsMatch<&_IAudioLayer::Open, &_IAudioLayer::Reserved, &_IAudioLayer::DeleteLayer,
+                             &_IAudioLayer::SwapLayers, &_IAudioLayer::Update, &_IAudioLayer::Destroy,
+                             &_IAudioLayer::CreateLayer, &_IAudioLayer::GetStatusByResource,
+                             &_IAudioLayer::GetStatusByName, &_IAudioLayer::GetStatus,
+                             &_IAudioLayer::SetMasterVolume, &_IAudioLayer::SetMasterPan>(device_slots::kAudioLayer));
+static_assert(SlotWordsMatch<&_IAudioRenderer::Command, &_IAudioRenderer::GetState, &_IAudioRenderer::SetVolume,
+                             &_IAudioRenderer::SetPan, &_IAudioRenderer::SetSpeed, &_IAudioRenderer::GetPosition>(
+    device_slots::kAudioRenderer));
+static_assert(SlotWordsMatch<&_IAudioBuffer::CreateBuffer, &_IAudioBuffer::DeleteBuffer>(device_slots::kAudioBuffer));

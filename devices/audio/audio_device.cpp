@@ -48,29 +48,29 @@ void AudioDevice::RemoveLayer(Layers::iterator layer, bool withOwnResource) {
   if (removed.ownsResource && withOwnResource) DeleteBuffer(removed.resource);
 }
 
-int AudioDevice::DeleteLayer(int id) {
-  const auto layer = FindLayer(id);
+int AudioDevice::DeleteLayer(uint32_t id) {
+  const auto layer = FindLayer(int32_t(id));
   if (layer != layers_.end()) RemoveLayer(layer, true);
   return 0;
 }
 
-int AudioDevice::SwapLayers(int a, int b) {
+int AudioDevice::SwapLayers(uint32_t a, uint32_t b) {
   if (a == 0 || b == 0) return -1;
-  const auto first = FindLayer(a);
-  const auto second = FindLayer(b);
+  const auto first = FindLayer(int32_t(a));
+  const auto second = FindLayer(int32_t(b));
   // Both go back at the head of the list with each other's id.
   if (first != layers_.end()) {
-    first->id = b;
+    first->id = int32_t(b);
     layers_.splice(layers_.begin(), layers_, first);
   }
   if (second != layers_.end()) {
-    second->id = a;
+    second->id = int32_t(a);
     layers_.splice(layers_.begin(), layers_, second);
   }
   return 0;
 }
 
-int AudioDevice::Update(int mode) {
+int AudioDevice::Update(int32_t mode) {
   if (mode == kAudioSuspend) {
     for (Layer& layer : layers_)
       layer.suspended = layer.resource && layer.resource->control && layer.resource->control->Pause() == 0;
@@ -97,7 +97,7 @@ _MEDIARESOURCE* AudioDevice::OpenCopy(_MEDIARESOURCE* bound) {
   return copy;
 }
 
-int AudioDevice::CreateLayer(int id, _MEDIARESOURCE* resource, const char* name) {
+int AudioDevice::CreateLayer(int32_t id, _MEDIARESOURCE* resource, const char* name) {
   if (id == 0 || !resource || !(resource->kind & (kMediaSound | kMediaMovie))) return -1;
   if (name && !LayerNameFits(name)) return -1;
   if (FindLayer(id) != layers_.end() || (name && FindLayerByName(name) != layers_.end())) return -1;
@@ -157,24 +157,24 @@ int AudioDevice::GetStatusByName(const char* name, AudioStatus* out) {
   return 0;
 }
 
-int AudioDevice::GetStatus(int id, AudioStatus* out) {
+int AudioDevice::GetStatus(int32_t id, AudioStatus* out) {
   const auto layer = FindLayer(id);
   if (!out || layer == layers_.end()) return -1;
   FillStatus(*layer, out);
   return 0;
 }
 
-int AudioDevice::SetMasterVolume(int volume) {
+int AudioDevice::SetMasterVolume(int32_t volume) {
   _IDirectSound* sound = host_.Sound();
   return sound ? sound->SetMasterVolume(ClampVolume(volume)) : -1;
 }
 
-int AudioDevice::SetMasterPan(int pan) {
+int AudioDevice::SetMasterPan(int32_t pan) {
   _IDirectSound* sound = host_.Sound();
   return sound ? sound->SetMasterPan(ClampPan(pan)) : -1;
 }
 
-int AudioDevice::Command(int id, uint32_t command) {
+int AudioDevice::Command(int32_t id, uint32_t command) {
   const auto layer = FindLayer(id);
   if (layer == layers_.end() || !layer->resource || !layer->resource->control) return -1;
   layer->lastCommand = command;
@@ -194,29 +194,29 @@ int AudioDevice::Command(int id, uint32_t command) {
   return -1;
 }
 
-int AudioDevice::GetState(int id, int* out) {
+int AudioDevice::GetState(int32_t id, int32_t* out) {
   _IAudioControl* control = ControlOf(id);
   if (!control || !out) return -1;
   *out = control->GetState();
   return 0;
 }
 
-int AudioDevice::SetVolume(int id, int volume) {
+int AudioDevice::SetVolume(int32_t id, int32_t volume) {
   _IAudioControl* control = ControlOf(id);
   return control ? control->SetVolume(ClampVolume(volume)) : -1;
 }
 
-int AudioDevice::SetPan(int id, int pan) {
+int AudioDevice::SetPan(int32_t id, int32_t pan) {
   _IAudioControl* control = ControlOf(id);
   return control ? control->SetBalance(ClampPan(pan)) : -1;
 }
 
-int AudioDevice::SetSpeed(int id, int percent) {
+int AudioDevice::SetSpeed(int32_t id, int32_t percent) {
   _IAudioControl* control = ControlOf(id);
   return control ? control->SetRate(ClampSpeed(percent)) : -1;
 }
 
-int AudioDevice::GetPosition(int id, uint32_t* ms) {
+int AudioDevice::GetPosition(int32_t id, uint32_t* ms) {
   _IAudioControl* control = ControlOf(id);
   return control ? control->GetPosition(ms) : -1;
 }

@@ -23,23 +23,23 @@ class AudioDevice final : public _IAudio, public _IAudioLayer, public _IAudioRen
   int Shutdown() override;
 
   int Open(uint32_t flags) override;
-  int Reserved(int, int) override { return -1; }
-  int DeleteLayer(int id) override;
-  int SwapLayers(int a, int b) override;
-  int Update(int mode) override;
-  int CreateLayer(int id, _MEDIARESOURCE* resource, const char* name) override;
+  int Reserved(int32_t, int32_t) override { return -1; }
+  int DeleteLayer(uint32_t id) override;
+  int SwapLayers(uint32_t a, uint32_t b) override;
+  int Update(int32_t mode) override;
+  int CreateLayer(int32_t id, _MEDIARESOURCE* resource, const char* name) override;
   int GetStatusByResource(_MEDIARESOURCE* resource, AudioStatus* out) override;
   int GetStatusByName(const char* name, AudioStatus* out) override;
-  int GetStatus(int id, AudioStatus* out) override;
-  int SetMasterVolume(int volume) override;
-  int SetMasterPan(int pan) override;
+  int GetStatus(int32_t id, AudioStatus* out) override;
+  int SetMasterVolume(int32_t volume) override;
+  int SetMasterPan(int32_t pan) override;
 
-  int Command(int id, uint32_t command) override;
-  int GetState(int id, int* out) override;
-  int SetVolume(int id, int volume) override;
-  int SetPan(int id, int pan) override;
-  int SetSpeed(int id, int percent) override;
-  int GetPosition(int id, uint32_t* ms) override;
+  int Command(int32_t id, uint32_t command) override;
+  int GetState(int32_t id, int32_t* out) override;
+  int SetVolume(int32_t id, int32_t volume) override;
+  int SetPan(int32_t id, int32_t pan) override;
+  int SetSpeed(int32_t id, int32_t percent) override;
+  int GetPosition(int32_t id, uint32_t* ms) override;
 
   int CreateBuffer(_MEDIARESOURCE** out) override;
   int DeleteBuffer(_MEDIARESOURCE* resource) override;

@@ -92,6 +92,7 @@ int SoundControl::Play(uint32_t loop) {
   return 0;
 }
 
+// Without the module lock: the streaming thread takes it on its way out.
 int SoundControl::Stop() {
   if (thread_) {
     SetEvent(stopEvent_);

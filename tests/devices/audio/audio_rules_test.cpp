@@ -1,6 +1,5 @@
 // The audio device's pure rules: clamps, commands, lengths, the play-position
-// arithmetic, the end of a stream, the level meter, and the interfaces'
-// slots against the host's forwarding table.
+// arithmetic, the end of a stream and the level meter; the root's layout.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,49 +10,8 @@
 #include "devices/audio/audio_rules.h"
 #include "devices/audio/level_meter.h"
 #include "devices/audio/stream_clock.h"
-#include "host/proxy_slots.h"
 
 namespace {
-
-// Each slot takes exactly the words the host's proxy forwards.
-template <typename Method>
-struct Arity;
-template <typename Class, typename Result, typename... Args>
-struct Arity<Result (Class::*)(Args...)> {
-  static constexpr int value = sizeof...(Args);
-};
-template <auto Method>
-constexpr int Words = Arity<decltype(Method)>::value;
-
-static_assert(Words<&_IAudio::Destroy> == SlotWords(proxy_slots::kAudio[0]));
-static_assert(Words<&_IAudio::Shutdown> == SlotWords(proxy_slots::kAudio[1]));
-static_assert(std::size(proxy_slots::kAudio) == 2);
-
-static_assert(Words<&_IAudioLayer::Open> == SlotWords(proxy_slots::kAudioLayer[0]));
-static_assert(Words<&_IAudioLayer::Reserved> == SlotWords(proxy_slots::kAudioLayer[1]));
-static_assert(Words<&_IAudioLayer::DeleteLayer> == SlotWords(proxy_slots::kAudioLayer[2]));
-static_assert(Words<&_IAudioLayer::SwapLayers> == SlotWords(proxy_slots::kAudioLayer[3]));
-static_assert(Words<&_IAudioLayer::Update> == SlotWords(proxy_slots::kAudioLayer[4]));
-static_assert(Words<&_IAudioLayer::Destroy> == SlotWords(proxy_slots::kAudioLayer[5]));
-static_assert(Words<&_IAudioLayer::CreateLayer> == SlotWords(proxy_slots::kAudioLayer[6]));
-static_assert(Words<&_IAudioLayer::GetStatusByResource> == SlotWords(proxy_slots::kAudioLayer[7]));
-static_assert(Words<&_IAudioLayer::GetStatusByName> == SlotWords(proxy_slots::kAudioLayer[8]));
-static_assert(Words<&_IAudioLayer::GetStatus> == SlotWords(proxy_slots::kAudioLayer[9]));
-static_assert(Words<&_IAudioLayer::SetMasterVolume> == SlotWords(proxy_slots::kAudioLayer[10]));
-static_assert(Words<&_IAudioLayer::SetMasterPan> == SlotWords(proxy_slots::kAudioLayer[11]));
-static_assert(std::size(proxy_slots::kAudioLayer) == 12);
-
-static_assert(Words<&_IAudioRenderer::Command> == SlotWords(proxy_slots::kAudioRenderer[0]));
-static_assert(Words<&_IAudioRenderer::GetState> == SlotWords(proxy_slots::kAudioRenderer[1]));
-static_assert(Words<&_IAudioRenderer::SetVolume> == SlotWords(proxy_slots::kAudioRenderer[2]));
-static_assert(Words<&_IAudioRenderer::SetPan> == SlotWords(proxy_slots::kAudioRenderer[3]));
-static_assert(Words<&_IAudioRenderer::SetSpeed> == SlotWords(proxy_slots::kAudioRenderer[4]));
-static_assert(Words<&_IAudioRenderer::GetPosition> == SlotWords(proxy_slots::kAudioRenderer[5]));
-static_assert(std::size(proxy_slots::kAudioRenderer) == 6);
-
-static_assert(Words<&_IAudioBuffer::CreateBuffer> == SlotWords(proxy_slots::kAudioBuffer[0]));
-static_assert(Words<&_IAudioBuffer::DeleteBuffer> == SlotWords(proxy_slots::kAudioBuffer[1]));
-static_assert(std::size(proxy_slots::kAudioBuffer) == 2);
 
 class NoHost final : public AudioHost {
  public:
