@@ -162,3 +162,34 @@ function(engine_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
   endif()
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in
+# name order, leaving out those named in EXCEPT; tests/ mirrors the source
+# folders this way.
+function(engine_add_subfolders)
+  cmake_parse_arguments(A "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir IN LISTS dirs)
+    get_filename_component(leaf ${dir} NAME)
+    if(NOT leaf IN_LIST A_EXCEPT AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+
+# A benchmark: a native program (not a test) that times our code against the
+# usual library on the same input and prints rates and ratios. Native build
+# only; its name ends in _benchmark, which is how tools/bench finds it among
+# the test programs to run it in an optimised build without sanitizers.
+function(engine_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  if(NOT name MATCHES "_benchmark$")
+    message(FATAL_ERROR "a benchmark's name ends in _benchmark: ${name}")
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
+  target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+endfunction()

@@ -55,7 +55,6 @@ const void* const* TableFor(size_t index, std::index_sequence<Interface...>) {
 
 }  // namespace
 
-void* DeviceRoot(DeviceGroup group) { return deviceRoots[group]; }
 void SetDeviceRoot(DeviceGroup group, void* root) { deviceRoots[group] = root; }
 
 ProxyEntry::ProxyEntry(size_t interfaceIndex)

@@ -7,7 +7,6 @@
 #include "host/proxy_slots.h"
 
 // The root object each device group handed over, or null.
-void* DeviceRoot(DeviceGroup group);
 void SetDeviceRoot(DeviceGroup group, void* root);
 
 // An interface object with a generated table; its only field is the vptr.

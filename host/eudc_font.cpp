@@ -26,8 +26,10 @@ struct TakenValue {
 };
 std::vector<TakenValue> takenValues;  // per-typeface links
 
-// The taken values also wait here, in a lasting key, until they are back:
-// a run that dies before the restore puts them back at the next start.
+// The taken values and the previous default also wait here, in a lasting
+// key, until they are back: a run that dies before the restore puts them back
+// at the next start, so that run does not take the game's own default for the
+// user's.
 constexpr char kBackupKey[] = "SOFTWARE\\Tavik\\Marquell\\EudcLinks";
 
 class Key {
@@ -94,15 +96,22 @@ void TakeValueList(HKEY key) {
   for (TakenValue& value : ReadValues(key))
     if (!value.name.empty() && lstrcmpiA(value.name.c_str(), kDefaultFontValue) != 0)
       takenValues.push_back(std::move(value));
-  if (takenValues.empty()) return;
+}
+
+// Keeps the taken links and the previous default in the lasting key before
+// anything in "EUDC\932" changes; answers false when it cannot.
+bool WriteBackup() {
+  std::vector<TakenValue> values = takenValues;
+  if (havePrevious)
+    values.push_back({kDefaultFontValue, REG_SZ,
+                      std::vector<BYTE>(previousFont.begin(), previousFont.end() + 1)});
+  if (values.empty()) return true;
   Key backup;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kBackupKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                      backup.Out(), nullptr) != ERROR_SUCCESS) {
-    takenValues.clear();  // without a backup the links stay where they are
-    return;
-  }
-  WriteValues(backup.get(), takenValues);
-  for (const TakenValue& value : takenValues) RegDeleteValueA(key, value.name.c_str());
+                      backup.Out(), nullptr) != ERROR_SUCCESS)
+    return false;
+  WriteValues(backup.get(), values);
+  return true;
 }
 
 bool ExistingFile(const std::string& path) {
@@ -124,7 +133,8 @@ int InstallEudcFont(const char* fontPath) {
     bool codePageCreated = false;
     if (CreateVolatile(eudc.get(), "932", codePage, codePageCreated)) {
       if (!codePageCreated) {
-        if (!haveList) TakeValueList(codePage.get());
+        const bool firstInstall = !haveList;
+        if (firstInstall) TakeValueList(codePage.get());
         // Room for the longest path and its terminator, and one more zero.
         char previous[MAX_PATH + 1] = {};
         DWORD size = MAX_PATH;
@@ -137,6 +147,9 @@ int InstallEudcFont(const char* fontPath) {
             havePrevious = true;
           }
         }
+        // Without a lasting copy the links stay where they are.
+        if (firstInstall && !WriteBackup()) takenValues.clear();
+        for (const TakenValue& value : takenValues) RegDeleteValueA(codePage.get(), value.name.c_str());
       }
       RegSetValueExA(codePage.get(), kDefaultFontValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(fontPath),
                      DWORD(lstrlenA(fontPath) + 1));

@@ -10,6 +10,5 @@ _IDirectX* driverRoot = nullptr;
 ServiceTable* HostServices() { return services; }
 void SetHostServices(ServiceTable* table) { services = table; }
 
-_IDirectX* HostDriverRoot() { return driverRoot; }
 _IDirectGraphics* HostGraphics() { return driverRoot ? DirectXGraphics(driverRoot) : nullptr; }
 void SetHostDriverRoot(_IDirectX* root) { driverRoot = root; }

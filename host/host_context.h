@@ -9,7 +9,6 @@ class _IDirectGraphics;
 ServiceTable* HostServices();
 void SetHostServices(ServiceTable* services);
 
-// The driver root and its graphics part, or null without a driver.
-_IDirectX* HostDriverRoot();
+// The driver's graphics part, or null without a driver.
 _IDirectGraphics* HostGraphics();
 void SetHostDriverRoot(_IDirectX* root);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin/double_byte.h"
+
 namespace {
 
 std::string programFolder;   // no trailing backslash
@@ -22,7 +24,7 @@ struct SplitName {
 size_t LastSeparator(const std::string& text) {
   size_t found = std::string::npos;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (IsDBCSLeadByte(BYTE(text[i])) && i + 1 < text.size()) ++i;
+    if (IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
     else if (text[i] == '\\') found = i;
   }
   return found;
@@ -74,8 +76,46 @@ class Enumeration {
   HANDLE handle_;
 };
 
+// The folders from the start folder down to the one being enumerated, by
+// identity: a folder met again below itself closes a cycle.
+class FolderTrail {
+ public:
+  // False for a folder the search must not enter: a reparse point (a link
+  // or junction, never followed) or one of the trail's own folders.
+  bool Enter(const std::string& folder, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+    const Identity identity = IdentityOf(folder);
+    if (identity.known)
+      for (const Identity& other : trail_)
+        if (other.known && other.volume == identity.volume && other.high == identity.high &&
+            other.low == identity.low)
+          return false;
+    trail_.push_back(identity);
+    return true;
+  }
+  void Leave() { trail_.pop_back(); }
+
+ private:
+  struct Identity {
+    bool known;
+    DWORD volume, high, low;
+  };
+  static Identity IdentityOf(const std::string& folder) {
+    Identity identity{};
+    HANDLE handle = CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return identity;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information))
+      identity = {true, information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    CloseHandle(handle);
+    return identity;
+  }
+  std::vector<Identity> trail_;
+};
+
 // Depth first: a folder is searched at once when the enumeration meets it.
-bool SearchTree(const std::string& folder, const std::string& file, FileInfo* out) {
+bool SearchTree(const std::string& folder, const std::string& file, FileInfo* out, FolderTrail& trail) {
   Enumeration list(folder + "\\*");
   if (!list.Valid()) return false;
   do {
@@ -83,7 +123,11 @@ bool SearchTree(const std::string& folder, const std::string& file, FileInfo* ou
     const WIN32_FIND_DATAA& entry = list.Entry();
     if (IsDots(entry.cFileName)) continue;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (SearchTree(folder + "\\" + entry.cFileName, file, out)) return true;
+      const std::string below = folder + "\\" + entry.cFileName;
+      if (!trail.Enter(below, entry.dwFileAttributes)) continue;
+      const bool found = SearchTree(below, file, out, trail);
+      trail.Leave();
+      if (found) return true;
     } else if (lstrcmpiA(entry.cFileName, file.c_str()) == 0) {
       if (out) Fill(*out, file, folder, entry);
       return true;
@@ -92,16 +136,30 @@ bool SearchTree(const std::string& folder, const std::string& file, FileInfo* ou
   return false;
 }
 
-void CollectFolders(const std::string& folder, std::vector<std::string>& stack) {
+bool SearchTree(const std::string& folder, const std::string& file, FileInfo* out) {
+  FolderTrail trail;
+  if (!trail.Enter(folder, 0)) return false;
+  return SearchTree(folder, file, out, trail);
+}
+
+void CollectFolders(const std::string& folder, std::vector<std::string>& stack, FolderTrail& trail) {
   Enumeration list(folder + "\\*");
   if (!list.Valid()) return;
   stack.push_back(folder);
   do {
     Sleep(0);
     const WIN32_FIND_DATAA& entry = list.Entry();
-    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(entry.cFileName))
-      CollectFolders(folder + "\\" + entry.cFileName, stack);
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(entry.cFileName)) continue;
+    const std::string below = folder + "\\" + entry.cFileName;
+    if (!trail.Enter(below, entry.dwFileAttributes)) continue;
+    CollectFolders(below, stack, trail);
+    trail.Leave();
   } while (list.Next());
+}
+
+void CollectFolders(const std::string& folder, std::vector<std::string>& stack) {
+  FolderTrail trail;
+  if (trail.Enter(folder, 0)) CollectFolders(folder, stack, trail);
 }
 
 }  // namespace

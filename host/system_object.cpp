@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/eudc_font.h"
+#include "host/fault_guard.h"
 #include "host/game_module.h"
 #include "host/host_context.h"
 #include "host/registry.h"
@@ -28,19 +29,33 @@ struct GameThreadRecord {
   HANDLE thread = nullptr;
   GameModule::Entry entry = nullptr;
   _IDriver* driver = nullptr;
+  int result = -1;
 };
+
+// 0 when Main returned or threw an int (the result), -1 for any other C++
+// exception.
+int RunMain(void* argument) noexcept {
+  auto* record = static_cast<GameThreadRecord*>(argument);
+  try {
+    record->result = record->entry();
+  } catch (int thrown) {
+    record->result = thrown;
+  } catch (...) {
+    return -1;
+  }
+  return 0;
+}
 
 DWORD WINAPI GameThread(void* argument) {
   auto* record = static_cast<GameThreadRecord*>(argument);
   ServiceTable* services = HostServices();
   record->driver->SetThreadProcessor(record->thread, kRoleGameThread);
-  int result = -1;
+  record->result = -1;
   if (record->entry) {
-    try {
-      result = record->entry();
-    } catch (int thrown) {
-      result = thrown;
-    } catch (...) {
+    // A hardware fault in the game ends like any other exception.
+    int outcome = -1;
+    if (RunUnderFaultGuard(&RunMain, record, &outcome) != 0 || outcome != 0) {
+      record->result = -1;
       void* window = nullptr;
       services->Window()->GetHandle(&window);
       MessageBoxA(static_cast<HWND>(window), kExceptionHaltText, kExceptionHaltTitle,
@@ -48,7 +63,7 @@ DWORD WINAPI GameThread(void* argument) {
     }
   }
   services->Signal()->Raise(kSignalQuit);
-  return DWORD(result);
+  return DWORD(record->result);
 }
 
 }  // namespace
@@ -110,10 +125,12 @@ int SystemObject::Run() {
   InitCommonControlsEx(&controls);
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
+  // The font is looked for once the codecs run, so that the search through
+  // the archives can find it too.
+  codecs_.Start();
   FileInfo font{};
   const bool fontInstalled =
-      services->Search()->FindFile("eudc.tte", &font, 0xFFFFFFFFu) == 0 && InstallEudcFont(font.fullPath) == 0;
-  codecs_.Start();
+      services->Search()->FindFile("eudc.tte", &font, kSearchEverywhere) == 0 && InstallEudcFont(font.fullPath) == 0;
   CallSlot(services->Video(), 1, -1);  // _IVideo::Control: hook and render thread
 
   GameModule game;

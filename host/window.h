@@ -1,10 +1,12 @@
 #pragma once
-// The host's one top-level window: _IWindow (service table 0x10), the window
-// procedure, window hooks and the main thread's message pump.
+// The host's one top-level window: _IWindow (service table 0x10) and the main
+// thread's message pump. The procedure, the hook list and the display switch
+// have their own files.
 #include <windows.h>
 
 #include "plugin/host_services.h"
 #include "plugin/window.h"
+#include "host/window_hooks.h"
 
 class WindowService final : public _IWindow {
  public:
@@ -23,14 +25,7 @@ class WindowService final : public _IWindow {
   int ReleaseDC(void* dc) override;
 };
 
-// The function handed out for IID_AddWindowHook.
-void __stdcall AddWindowHook(WindowHookCallback callback, uint32_t user);
-
-// Drops the hooks whose code lies in MODULE; called before it is unloaded.
-void RemoveWindowHooksOf(HMODULE module);
-
 // Main loop, once per turn: pending cursor, waiting messages, pending
 // display switch. -1 when WM_QUIT was met.
 int PumpMessages();
 
-WindowRecord& HostWindowRecord();

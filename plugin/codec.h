@@ -15,3 +15,16 @@ class _ICodec {
   virtual int GetInfo(int kind, const char* name, void* info) = 0;          // 4
   virtual int Open(int kind, void* target, const char* name, void* params) = 0;  // 5
 };
+
+// The record of a Notify broadcast. Kind 2 with event 1 asks the archive
+// codec to mount every archive in a folder.
+struct MountRecord {
+  uint32_t kind;
+  uint32_t event;
+  uint32_t unused;
+  const char* folder;  // the archives mounted are those FindAll(folder + "*.mrg") finds
+};
+static_assert(sizeof(void*) != 4 || sizeof(MountRecord) == 16);
+
+inline constexpr uint32_t kMountKindFolder = 2;
+inline constexpr uint32_t kMountEventMount = 1;

@@ -2,6 +2,7 @@
 // Open files handed out by the file device: disk files and archive members.
 #include <cstdint>
 
+#include "plugin/device_slots.h"
 #include "plugin/interface_id.h"
 
 struct FileView {
@@ -37,3 +38,5 @@ class _IFile {
   virtual int SetSize(_IBaseFile* file, uint32_t size) = 0;                        // 6
   virtual int Close(_IBaseFile* file) = 0;                                         // 7
 };
+static_assert(SlotWordsMatch<&_IFile::Destroy, &_IFile::Open, &_IFile::Read, &_IFile::Map, &_IFile::Unmap,
+                             &_IFile::GetSize, &_IFile::SetSize, &_IFile::Close>(device_slots::kFile));

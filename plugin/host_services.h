@@ -33,6 +33,7 @@ class _IHeapMemory {
 // Flags of FindFile.
 inline constexpr uint32_t kSearchDisk = 1;
 inline constexpr uint32_t kSearchArchives = 2;
+inline constexpr uint32_t kSearchEverywhere = 0xFFFFFFFFu;  // what callers pass for both
 
 class _ISearch {
  public:

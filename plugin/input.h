@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "plugin/device_slots.h"
+
 // Bits of a key or button state byte.
 inline constexpr uint8_t kKeyDown = 0x80;
 inline constexpr uint8_t kKeyReleased = 0x01;     // released since the last read
@@ -55,3 +57,8 @@ class _IKeyboard {
   // 0: -1 input not available, -2 count 0, -3 a mouse button was asked.
   virtual int GetKeys(KeyPair* pairs, uint32_t count) = 0;
 };
+
+static_assert(SlotWordsMatch<&_IInput::Destroy, &_IInput::Reset, &_IInput::Enable>(device_slots::kInput));
+static_assert(SlotWordsMatch<&_IMouse::Destroy, &_IMouse::GetState, &_IMouse::SetPosition, &_IMouse::ClipCursor,
+                             &_IMouse::HideCursor>(device_slots::kMouse));
+static_assert(SlotWordsMatch<&_IKeyboard::GetKeys>(device_slots::kKeyboard));

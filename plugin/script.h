@@ -4,6 +4,8 @@
 // on and acts on the context passed as its first argument.
 #include <cstdint>
 
+#include "plugin/device_slots.h"
+
 // A script context, owned by the script engine; opaque to every other module.
 class SHELL;
 
@@ -63,6 +65,27 @@ enum ScriptCode : int32_t {
   ErrLimit = 0xFFCB,
 };
 
+// Save-state chunks: bit i of a chunk mask selects chunk i, and a save file
+// holds its chunks in this order.
+enum ScriptChunk : uint32_t {
+  kChunkRegisters = 0,  // ".reg"
+  kChunkFlags,          // ".flg"
+  kChunkStrings,        // ".nrg": string slots 0-511
+  kChunkExecution,      // ".mes": scripts, macros, pc, arguments, temporaries, frames
+  kChunkHistory,        // ".his": read-text index and read-message bitmap
+  kChunkLog,            // ".log": message backlog
+  kChunkExtMemory,      // ".exm"
+  kChunkCount
+};
+
+inline constexpr uint32_t kChunkMaskRegisters = 1u << kChunkRegisters;
+inline constexpr uint32_t kChunkMaskFlags = 1u << kChunkFlags;
+inline constexpr uint32_t kChunkMaskStrings = 1u << kChunkStrings;
+inline constexpr uint32_t kChunkMaskExecution = 1u << kChunkExecution;
+inline constexpr uint32_t kChunkMaskHistory = 1u << kChunkHistory;
+inline constexpr uint32_t kChunkMaskLog = 1u << kChunkLog;
+inline constexpr uint32_t kChunkMaskExtMemory = 1u << kChunkExtMemory;
+
 // Variable kinds of _IScriptRegister.
 enum ScriptVariableKind : int {
   kScriptRegister = 0,
@@ -120,3 +143,15 @@ class _IScriptExtendedMemory {
                              uint32_t size) = 0;                                   // 3
   virtual int ZeroExtMemory(SHELL* shell) = 0;                                     // 4
 };
+
+static_assert(SlotWordsMatch<&_IScript::Destroy, &_IScript::CreateContext, &_IScript::LoadFile, &_IScript::Step,
+                             &_IScript::CloseContext, &_IScript::SaveState, &_IScript::LoadState>(
+    device_slots::kScript));
+static_assert(SlotWordsMatch<&_IScriptRegister::GetString, &_IScriptRegister::GetInt, &_IScriptRegister::SetString,
+                             &_IScriptRegister::SetInt>(device_slots::kScriptRegister));
+static_assert(SlotWordsMatch<&_IScriptLog::GetLogCount, &_IScriptLog::GetLogCapacity, &_IScriptLog::SetLogCapacity,
+                             &_IScriptLog::ClearLog, &_IScriptLog::GetLogEntry, &_IScriptLog::AddLogEntry>(
+    device_slots::kScriptLog));
+static_assert(SlotWordsMatch<&_IScriptExtendedMemory::AllocateExtMemory, &_IScriptExtendedMemory::GetExtMemorySize,
+                             &_IScriptExtendedMemory::ReadExtMemory, &_IScriptExtendedMemory::WriteExtMemory,
+                             &_IScriptExtendedMemory::ZeroExtMemory>(device_slots::kScriptExtendedMemory));

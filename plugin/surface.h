@@ -43,6 +43,15 @@ struct SurfaceBitmapHeader {
 };
 static_assert(sizeof(SurfaceBitmapHeader) == 40);
 
+// The surface object's slots; the media player's first four slots are the same.
+class _IBaseSurface {
+ public:
+  virtual int AddRef() = 0;                                    // 0: interlocked, the new count
+  virtual int Release() = 0;                                   // 1: the new count; deletes at 0
+  virtual int QueryInterface(InterfaceId id, void** out) = 0;  // 2: -1
+  virtual int Destroy() = 0;                                   // 3
+};
+
 // The 164-byte surface object; its +4 part is the surface handle.
 struct SurfaceObject {
   void* vtable;                     // AddRef, Release, QueryInterface, destructor
@@ -94,6 +103,14 @@ static_assert(!kSurfaceLayoutApplies || offsetof(SurfaceObject, shadowColour) ==
 static_assert(!kSurfaceLayoutApplies || offsetof(SurfaceObject, dirty) == 140);
 static_assert(!kSurfaceLayoutApplies || offsetof(SurfaceObject, textState) == 156);
 static_assert(!kSurfaceLayoutApplies || offsetof(SurfaceObject, animation) == 160);
+
+// The picture source of a surface handle (null for another kind), and the
+// object's slots.
+inline SurfaceObject* SurfaceObjectOf(const _MEDIARESOURCE* handle) {
+  return handle && (handle->kind & kMediaPicture) ? static_cast<SurfaceObject*>(handle->picture)
+                                                  : nullptr;
+}
+inline _IBaseSurface* SurfaceSlots(void* object) { return static_cast<_IBaseSurface*>(object); }
 
 // What Lock hands out: the first pixel of the locked rectangle and the whole
 // surface's size.

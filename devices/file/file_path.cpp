@@ -75,8 +75,6 @@ bool HasDrive(std::string_view path, bool needSeparator) {
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 bool IsBareName(std::string_view name) { return !HasSingleByte(name, '\\') && !HasColon(name); }
 
 bool HasColon(std::string_view name) { return HasSingleByte(name, ':'); }

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// A lead byte of code page 932; it and the byte after it are one character.
-bool IsCp932LeadByte(unsigned char byte);
+#include "plugin/double_byte.h"
 
 // True when the name holds neither a backslash nor a colon outside
 // double-byte characters: it is searched for below the program folder.

@@ -3,19 +3,7 @@
 #include <cpuid.h>
 
 CpuFeatures CpuFeaturesFromCpuid(uint32_t leaf1Edx, uint32_t extendedLeaf1Edx) {
-  const bool mmx = leaf1Edx & (1u << 23);
-  const bool sse = leaf1Edx & (1u << 25);
-  const bool sse2 = leaf1Edx & (1u << 26);
-  const bool extendedMmx = extendedLeaf1Edx & (1u << 30);
-  int level = kCpuLevelPlain;
-  if (sse2) {
-    level = kCpuLevelSse2;
-  } else if (sse || extendedMmx) {
-    level = kCpuLevelSse;
-  } else if (mmx) {
-    level = kCpuLevelMmx;
-  }
-  return CpuFeatures{level, sse};
+  return CpuFeatures{CpuLevelFromCpuid(leaf1Edx, extendedLeaf1Edx), (leaf1Edx & kCpuSse) != 0};
 }
 
 CpuFeatures DetectCpuFeatures() {

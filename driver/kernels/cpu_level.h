@@ -3,7 +3,9 @@
 // chooses its kernel and matrix-routine variants.
 #include <cstdint>
 
-// 0 no MMX, 1 MMX, 2 SSE or the AMD extended-MMX bit, 3 SSE2.
+#include "plugin/cpu_level.h"
+
+// The levels of CpuLevelFromCpuid.
 inline constexpr int kCpuLevelPlain = 0;
 inline constexpr int kCpuLevelMmx = 1;
 inline constexpr int kCpuLevelSse = 2;

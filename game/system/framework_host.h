@@ -15,5 +15,3 @@ struct FrameworkHost {
 
 FrameworkHost& Framework();
 
-// Whole-folder, whole-archive search flags of _ISearch::FindFile.
-inline constexpr uint32_t kFindAnywhere = 0xFFFFFFFFu;

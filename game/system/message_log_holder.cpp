@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr uint32_t kLogChunk = 32;
-constexpr uint32_t kSlotChunksWithLog = 47;
+// A game slot with its message backlog.
+constexpr uint32_t kSlotChunksWithLog = kChunkMaskRegisters | kChunkMaskFlags | kChunkMaskStrings |
+                                        kChunkMaskExecution | kChunkMaskLog;
 
 int Succeeded(int answer) { return answer == 0 ? 1 : 0; }
 
@@ -33,7 +34,7 @@ int _BACKLOG::Clear() { return Succeeded(Framework().scriptLog->ClearLog(handle_
 
 int _BACKLOG::Load(const char* name) {
   if (!name) return 0;
-  return Succeeded(Framework().script->LoadState(handle_, name, kLogChunk));
+  return Succeeded(Framework().script->LoadState(handle_, name, kChunkMaskLog));
 }
 
 int _BACKLOG::Save(const char* name) const {

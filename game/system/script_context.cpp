@@ -7,18 +7,17 @@
 namespace {
 
 constexpr char kHistoryFile[] = "history.dat";
-constexpr uint32_t kHistoryChunk = 16;
 
 int Succeeded(int answer) { return answer == 0 ? 1 : 0; }
 
-bool Found(const char* name) { return Framework().search->FindFile(name, nullptr, kFindAnywhere) == 0; }
+bool Found(const char* name) { return Framework().search->FindFile(name, nullptr, kSearchEverywhere) == 0; }
 
 // The save-file chunk that holds a bank.
 uint32_t BankChunk(int bank) {
   switch (bank) {
-    case kScriptRegister: return 1;
-    case kScriptFlag: return 2;
-    default: return 4;
+    case kScriptRegister: return kChunkMaskRegisters;
+    case kScriptFlag: return kChunkMaskFlags;
+    default: return kChunkMaskStrings;
   }
 }
 
@@ -27,7 +26,7 @@ uint32_t BankChunk(int bank) {
 ScriptContext::ScriptContext(ContextRole role) {
   Framework().script->CreateContext(&handle_);
   // A missing history file leaves the history empty.
-  if (role == ContextRole::Main) Framework().script->LoadState(handle_, kHistoryFile, kHistoryChunk);
+  if (role == ContextRole::Main) Framework().script->LoadState(handle_, kHistoryFile, kChunkMaskHistory);
 }
 
 ScriptContext::~ScriptContext() {
@@ -38,7 +37,7 @@ ScriptContext::~ScriptContext() {
 
 void ScriptContext::Close() {
   if (!handle_) return;
-  Framework().script->SaveState(handle_, kHistoryFile, kHistoryChunk);
+  Framework().script->SaveState(handle_, kHistoryFile, kChunkMaskHistory);
   Framework().script->CloseContext(handle_);
   handle_ = nullptr;
 }

@@ -23,8 +23,5 @@ CpuIdentity ReadCpuIdentity() {
 }
 
 CpuLevel CpuLevelFromFeatures(uint32_t features, uint32_t extendedFeatures) {
-  if (features & kCpuSse2) return CpuLevel::kSse2;
-  if ((features & kCpuSse) || (extendedFeatures & kCpuAmdMmxExtensions)) return CpuLevel::kSse;
-  if (features & kCpuMmx) return CpuLevel::kMmx;
-  return CpuLevel::kPlain;
+  return CpuLevel(CpuLevelFromCpuid(features, extendedFeatures));
 }

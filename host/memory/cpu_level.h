@@ -3,7 +3,10 @@
 // use) and the information service (vendor, signature, features).
 #include <cstdint>
 
-// The store widths the memory routines can use, narrowest first.
+#include "plugin/cpu_level.h"
+
+// The store widths the memory routines can use, narrowest first: the levels
+// of CpuLevelFromCpuid.
 enum class CpuLevel : int {
   kPlain = 0,  // 4-byte stores
   kMmx = 1,    // 8-byte stores
@@ -11,12 +14,7 @@ enum class CpuLevel : int {
   kSse2 = 3,   // 16-byte non-temporal stores
 };
 
-// Leaf 1 EDX bits and the leaf 0x80000001 EDX bit the routines care about.
-inline constexpr uint32_t kCpuTimeStampCounter = 1u << 4;
-inline constexpr uint32_t kCpuMmx = 1u << 23;
-inline constexpr uint32_t kCpuSse = 1u << 25;
-inline constexpr uint32_t kCpuSse2 = 1u << 26;
-inline constexpr uint32_t kCpuAmdMmxExtensions = 1u << 30;
+inline constexpr uint32_t kCpuTimeStampCounter = 1u << 4;  // leaf 1 EDX
 
 struct CpuIdentity {
   bool hasCpuid;              // the ID flag of EFLAGS can be toggled

@@ -11,7 +11,7 @@ const char* const kOperatorNames[] = {
     "[]", "++", "--", "++pre", "--pre", "neg", "~", "!", "*", "/", "%", "+", "-", "<<", ">>",
     "<", "<=", ">", ">=", "==", "!=", "&", "^", "|", "&&", "||", ",", "=", "+=", "-=", "*=",
     "/=", "%=", "<<=", ">>=", "&=", "^=", "|="};
-static_assert(std::size(kOperatorNames) == 0xD6 - 0xB0);
+static_assert(std::size(kOperatorNames) == kOperatorCount);
 
 class Lister {
  public:
@@ -64,8 +64,8 @@ class Lister {
   bool Expression() {
     while (at_ < code_.size() && code_[at_] != kExpressionEnd) {
       const uint8_t byte = code_[at_];
-      if (byte >= 0xB0 && byte <= 0xD5) {
-        Put(std::string(" ") + kOperatorNames[byte - 0xB0]);
+      if (IsOperatorByte(byte)) {
+        Put(std::string(" ") + kOperatorNames[byte - uint8_t(Operator::Index)]);
         ++at_;
       } else if (!Operand()) {
         return false;
@@ -106,7 +106,7 @@ class Lister {
       Put(byte == kExpressionStatement ? " expr" : " condition");
       ++at_;
       if (!Expression()) Put(" <cut off>");
-    } else if (byte >= 21 && byte <= 126) {
+    } else if (IsOpcodeByte(byte)) {
       PutNumber(" statement %u", byte);
       ++at_;
       while (at_ < code_.size()) {

@@ -9,40 +9,7 @@
 #include <string_view>
 #include <vector>
 
-enum class Opcode : uint8_t {
-  Declare = 28,
-  Select = 34,
-  If = 35,
-  Loop = 36,
-  IfChain = 37,
-  IfEach = 38,
-  Goto = 39,
-  Gosub = 40,
-  Return = 41,
-  Call = 42,
-  FreeScript = 43,
-  FarReturn = 44,
-  Jump = 45,
-  DefineMacro = 46,
-  Macro = 47,
-  FreeMacro = 48,
-  Clear = 60,
-  Message = 124,
-  Command = 125,
-};
-
-enum class Operator : uint8_t {
-  Index = 0xB0,
-  PostIncrement, PostDecrement, PreIncrement, PreDecrement,
-  Negate, Complement, Not,
-  Multiply, Divide, Remainder, Add, Subtract, ShiftLeft, ShiftRight,
-  Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
-  And, Xor, Or, LogicalAnd, LogicalOr,
-  Discard,
-  Assign, AddAssign, SubtractAssign, MultiplyAssign, DivideAssign, RemainderAssign,
-  ShiftLeftAssign, ShiftRightAssign, AndAssign, XorAssign, OrAssign,
-};
-static_assert(uint8_t(Operator::OrAssign) == 0xD5);
+#include "script/core/code_bytes.h"
 
 // Operands and operators in postfix order; the opener and the closing 0x01
 // are added where the expression is used.

@@ -205,7 +205,7 @@ class SourceAssembler {
 
   static uint8_t OpcodeNumber(const std::string& token) {
     const uint32_t value = Number(token);
-    if (value < 21 || value > 126) throw SourceError("not an opcode: " + token);
+    if (value > 0xFF || !IsOpcodeByte(uint8_t(value))) throw SourceError("not an opcode: " + token);
     return uint8_t(value);
   }
 

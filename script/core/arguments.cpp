@@ -4,7 +4,6 @@
 
 namespace {
 
-bool IsOpcode(uint8_t byte) { return byte >= 21 && byte <= 126; }
 bool IsMarker(uint8_t byte) { return byte == kBlockNext || byte == kChainEnd; }
 bool StartsArgument(uint8_t byte) { return (byte >= 4 && byte <= 15) || byte >= 127; }
 
@@ -30,12 +29,12 @@ int SHELL::ParseArguments() {
   uint8_t statement;
   if (!CodeByte(pc, &statement)) return ErrBadFile;
   if (statement == kEndOfScript) return StopEndOfScript;
-  if (!IsOpcode(statement) && !IsMarker(statement)) return 0;
+  if (!IsOpcodeByte(statement) && !IsMarker(statement)) return 0;
 
   arguments[0] = StatementArg{};
   arguments[1] = StatementArg{};
   lastArgument = 0;
-  uint32_t offset = IsOpcode(statement) ? 1 : 0;
+  uint32_t offset = IsOpcodeByte(statement) ? 1 : 0;
   uint8_t byte;
   while (CodeByte(pc + offset, &byte) && StartsArgument(byte)) {
     if (IsMarker(byte)) {

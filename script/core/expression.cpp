@@ -1,6 +1,6 @@
 // Postfix expressions on an operand stack, with post-increments applied at
 // the end of the expression in the order they were queued.
-#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "script/core/code_bytes.h"
@@ -10,46 +10,9 @@ namespace {
 
 constexpr uint32_t kStackCapacity = 1024;
 
-enum ExpressionByte : uint8_t {
-  kOpIndex = 0xB0,
-  kOpPostIncrement = 0xB1,
-  kOpPostDecrement = 0xB2,
-  kOpPreIncrement = 0xB3,
-  kOpPreDecrement = 0xB4,
-  kOpNegate = 0xB5,
-  kOpComplement = 0xB6,
-  kOpNot = 0xB7,
-  kOpMultiply = 0xB8,
-  kOpDivide = 0xB9,
-  kOpRemainder = 0xBA,
-  kOpAdd = 0xBB,
-  kOpSubtract = 0xBC,
-  kOpShiftLeft = 0xBD,
-  kOpShiftRight = 0xBE,
-  kOpLess = 0xBF,
-  kOpLessEqual = 0xC0,
-  kOpGreater = 0xC1,
-  kOpGreaterEqual = 0xC2,
-  kOpEqual = 0xC3,
-  kOpNotEqual = 0xC4,
-  kOpAnd = 0xC5,
-  kOpXor = 0xC6,
-  kOpOr = 0xC7,
-  kOpLogicalAnd = 0xC8,
-  kOpLogicalOr = 0xC9,
-  kOpDiscard = 0xCA,
-  kOpAssign = 0xCB,
-  kOpAddAssign = 0xCC,
-  kOpOrAssign = 0xD5,
-};
-
 bool IsVariable(const Operand& entry) {
   return entry.type == kOperandFlag || entry.type == kOperandRegister ||
          entry.type == kOperandString;
-}
-
-bool IsNumericVariable(const Operand& entry) {
-  return entry.type == kOperandFlag || entry.type == kOperandRegister;
 }
 
 bool IsText(const Operand& entry) {
@@ -58,34 +21,37 @@ bool IsText(const Operand& entry) {
 
 // Arithmetic of the binary operators, 32-bit with wrap-around; comparisons,
 // right shifts, division and remainder unsigned.
-uint32_t Arithmetic(uint8_t op, uint32_t a, uint32_t b) {
+uint32_t Arithmetic(Operator op, uint32_t a, uint32_t b) {
   switch (op) {
-    case kOpMultiply: return a * b;
-    case kOpDivide: return b == 0 ? 0 : a / b;
-    case kOpRemainder: return b == 0 ? 0 : a % b;
-    case kOpAdd: return a + b;
-    case kOpSubtract: return a - b;
-    case kOpShiftLeft: return a << (b & 31);
-    case kOpShiftRight: return a >> (b & 31);
-    case kOpLess: return a < b;
-    case kOpLessEqual: return a <= b;
-    case kOpGreater: return a > b;
-    case kOpGreaterEqual: return a >= b;
-    case kOpEqual: return a == b;
-    case kOpNotEqual: return a != b;
-    case kOpAnd: return a & b;
-    case kOpXor: return a ^ b;
-    case kOpOr: return a | b;
-    case kOpLogicalAnd: return a != 0 && b != 0;
-    case kOpLogicalOr: return a != 0 || b != 0;
+    case Operator::Multiply: return a * b;
+    case Operator::Divide: return b == 0 ? 0 : a / b;
+    case Operator::Remainder: return b == 0 ? 0 : a % b;
+    case Operator::Add: return a + b;
+    case Operator::Subtract: return a - b;
+    case Operator::ShiftLeft: return a << (b & 31);
+    case Operator::ShiftRight: return a >> (b & 31);
+    case Operator::Less: return a < b;
+    case Operator::LessEqual: return a <= b;
+    case Operator::Greater: return a > b;
+    case Operator::GreaterEqual: return a >= b;
+    case Operator::Equal: return a == b;
+    case Operator::NotEqual: return a != b;
+    case Operator::And: return a & b;
+    case Operator::Xor: return a ^ b;
+    case Operator::Or: return a | b;
+    case Operator::LogicalAnd: return a != 0 && b != 0;
+    case Operator::LogicalOr: return a != 0 || b != 0;
     default: return 0;
   }
 }
 
-// The arithmetic operator behind each compound assignment 0xCC-0xD5.
-constexpr uint8_t kCompoundArithmetic[] = {kOpAdd,   kOpSubtract,   kOpMultiply, kOpDivide,
-                                           kOpRemainder, kOpShiftLeft, kOpShiftRight,
-                                           kOpAnd,   kOpXor,        kOpOr};
+// The arithmetic operator behind each compound assignment AddAssign-OrAssign.
+constexpr Operator kCompoundArithmetic[] = {
+    Operator::Add,       Operator::Subtract,   Operator::Multiply, Operator::Divide,
+    Operator::Remainder, Operator::ShiftLeft,  Operator::ShiftRight,
+    Operator::And,       Operator::Xor,        Operator::Or};
+static_assert(std::size(kCompoundArithmetic) ==
+              uint8_t(Operator::OrAssign) - uint8_t(Operator::AddAssign) + 1);
 
 Operand Immediate(uint32_t value) { return Operand{kOperandImmediate, intptr_t(int32_t(value))}; }
 
@@ -101,25 +67,23 @@ struct PendingSteps {
   uint32_t count = 0;
 };
 
+// Values go through the variable readers and writers by the entry's type:
+// odd types (register, literal) through the register's, even types (flag,
+// string slot) through the flag's. A literal's index is its pointer, which
+// the register reader refuses.
 int SHELL::ReadOperandValue(const Operand& entry, int32_t* out) {
-  switch (entry.type) {
-    case kOperandImmediate:
-      *out = int32_t(entry.value);
-      return 0;
-    case kOperandRegister:
-      return GetRegister(uint32_t(entry.value), out);
-    case kOperandFlag:
-      return GetFlag(uint32_t(entry.value), out);
-    default:
-      // A text has no numeric value.
-      return ErrBadArgument;
+  if (entry.type == kOperandImmediate) {
+    *out = int32_t(entry.value);
+    return 0;
   }
+  if (entry.type & 1) return GetRegister(uint32_t(entry.value), out);
+  return GetFlag(uint32_t(entry.value), out);
 }
 
 int SHELL::WriteOperandValue(const Operand& entry, int32_t value) {
-  if (entry.type == kOperandRegister) return SetRegister(uint32_t(entry.value), value);
-  if (entry.type == kOperandFlag) return SetFlag(uint32_t(entry.value), value != 0);
-  return ErrBadArgument;
+  if (entry.type == kOperandImmediate) return ErrBadArgument;
+  if (entry.type & 1) return SetRegister(uint32_t(entry.value), value);
+  return SetFlag(uint32_t(entry.value), value != 0);
 }
 
 int SHELL::ReadOperandText(const Operand& entry, const char** out) {
@@ -134,36 +98,46 @@ int SHELL::ReadOperandText(const Operand& entry, const char** out) {
   return 0;
 }
 
-int SHELL::RunOperator(uint8_t op, Operand* stack, uint32_t* depth, PendingSteps* pending) {
-  if (op == kOpDiscard) {
+// The right operand of an assignment to a register or flag: a text gives its
+// pointer (a register keeps it as it is; on a 64-bit build its low half).
+int SHELL::AssignedValue(const Operand& entry, int32_t* out) {
+  if (!IsText(entry)) return ReadOperandValue(entry, out);
+  const char* text;
+  if (int result = ReadOperandText(entry, &text)) return result;
+  *out = int32_t(reinterpret_cast<intptr_t>(text));
+  return 0;
+}
+
+int SHELL::RunOperator(Operator op, Operand* stack, uint32_t* depth, PendingSteps* pending) {
+  if (op == Operator::Discard) {
     *depth = 0;
     return 0;
   }
-  const bool unary = op >= kOpPostIncrement && op <= kOpNot;
+  const bool unary = op >= Operator::PostIncrement && op <= Operator::Not;
   if (*depth < (unary ? 1u : 2u)) return ErrBadFile;
 
   if (unary) {
     Operand& top = stack[*depth - 1];
-    if (op <= kOpPreDecrement && !IsNumericVariable(top)) return ErrBadArgument;
+    if (op <= Operator::PreDecrement && !IsVariable(top)) return ErrBadArgument;
     int32_t value;
     if (int result = ReadOperandValue(top, &value)) return result;
     switch (op) {
-      case kOpPostIncrement:
-      case kOpPostDecrement:
+      case Operator::PostIncrement:
+      case Operator::PostDecrement:
         // Requests beyond the table's capacity are dropped.
         if (pending->count < kStackCapacity) {
-          pending->steps[pending->count++] = {op == kOpPostIncrement ? 1 : -1, top};
+          pending->steps[pending->count++] = {op == Operator::PostIncrement ? 1 : -1, top};
         }
         top = Immediate(uint32_t(value));
         return 0;
-      case kOpPreIncrement:
+      case Operator::PreIncrement:
         return WriteOperandValue(top, int32_t(uint32_t(value) + 1));
-      case kOpPreDecrement:
+      case Operator::PreDecrement:
         return WriteOperandValue(top, int32_t(uint32_t(value) - 1));
-      case kOpNegate:
+      case Operator::Negate:
         top = Immediate(0u - uint32_t(value));
         return 0;
-      case kOpComplement:
+      case Operator::Complement:
         top = Immediate(~uint32_t(value));
         return 0;
       default:
@@ -176,7 +150,7 @@ int SHELL::RunOperator(uint8_t op, Operand* stack, uint32_t* depth, PendingSteps
   const Operand right = stack[*depth - 1];
   --*depth;
 
-  if (op == kOpIndex) {
+  if (op == Operator::Index) {
     if (!IsVariable(left)) return ErrBadArgument;
     int32_t offset;
     if (right.type == kOperandString) {
@@ -188,42 +162,49 @@ int SHELL::RunOperator(uint8_t op, Operand* stack, uint32_t* depth, PendingSteps
     return 0;
   }
 
-  if ((op == kOpAdd || op == kOpEqual || op == kOpNotEqual) && IsText(left)) {
+  if ((op == Operator::Add || op == Operator::Equal || op == Operator::NotEqual) && IsText(left)) {
     const char* leftText;
     const char* rightText;
     if (int result = ReadOperandText(left, &leftText)) return result;
     if (int result = ReadOperandText(right, &rightText)) return result;
-    if (op != kOpAdd) {
-      const bool equal = std::strcmp(leftText, rightText) == 0;
-      left = Immediate(equal == (op == kOpEqual));
+    if (op != Operator::Add) {
+      const bool equal = host.CompareText(leftText, rightText) == 0;
+      left = Immediate(equal == (op == Operator::Equal));
       return 0;
     }
-    // Either text may live in the slot that the join overwrites.
-    const std::string joined = std::string(leftText) + rightText;
+    // Either text may live in the slot that the join sets.
+    const std::string leftCopy = leftText;
+    const std::string rightCopy = rightText;
     const uint32_t slot = AllocTempString();
-    if (int result = SetString(slot, joined.c_str(), 0)) return result;
+    if (int result = SetString(slot, leftCopy.c_str(), 0)) return result;
+    if (int result = AppendString(slot, rightCopy.c_str())) return result;
     left = Operand{kOperandString, intptr_t(slot)};
     return 0;
   }
 
-  if (op >= kOpAssign) {
+  if (op >= Operator::Assign) {
     if (!IsVariable(left)) return ErrBadArgument;
-    if (left.type == kOperandString) {
-      if (op != kOpAssign && op != kOpAddAssign) return ErrBadArgument;
+    const bool textTarget = left.type == kOperandString;
+    if (textTarget && (op == Operator::Assign || op == Operator::AddAssign)) {
       const char* text;
       if (int result = ReadOperandText(right, &text)) return result;
       const uint32_t slot = uint32_t(left.value);
-      if (op == kOpAddAssign) return AppendString(slot, text);
+      if (op == Operator::AddAssign) return AppendString(slot, text);
       if (text[0] == 0) return FreeString(slot);
       return SetString(slot, text, 0);
     }
+    // Assign and add-assign take a text's pointer; the other compound
+    // assignments read every operand through the variable readers.
     int32_t value;
-    if (int result = ReadOperandValue(right, &value)) return result;
-    if (op != kOpAssign) {
+    const bool plain = op == Operator::Assign || op == Operator::AddAssign;
+    if (int result = plain ? AssignedValue(right, &value) : ReadOperandValue(right, &value)) {
+      return result;
+    }
+    if (op != Operator::Assign) {
       int32_t current;
       if (int result = ReadOperandValue(left, &current)) return result;
-      value = int32_t(Arithmetic(kCompoundArithmetic[op - kOpAddAssign], uint32_t(current),
-                                 uint32_t(value)));
+      const Operator arithmetic = kCompoundArithmetic[uint8_t(op) - uint8_t(Operator::AddAssign)];
+      value = int32_t(Arithmetic(arithmetic, uint32_t(current), uint32_t(value)));
     }
     return WriteOperandValue(left, value);
   }
@@ -281,9 +262,9 @@ int SHELL::EvaluateExpression(Operand* result) {
       }
       ++depth;
       pushed = true;
-    } else if (byte >= kOpIndex && byte <= kOpOrAssign) {
+    } else if (IsOperatorByte(byte)) {
       ++cursor;
-      if (int status = RunOperator(byte, stack, &depth, &pending)) return status;
+      if (int status = RunOperator(Operator(byte), stack, &depth, &pending)) return status;
     } else {
       return ErrBadFile;
     }

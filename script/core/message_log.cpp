@@ -1,6 +1,8 @@
 #include "script/core/message_log.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "plugin/script.h"
 
@@ -34,14 +36,24 @@ int MessageLog::Clear() {
 int MessageLog::AddEntry(const char* text, const void* extra, uint32_t extraBytes) {
   if (ring.empty()) return ErrNoLog;
   if (text == nullptr) return ErrBufferArgument;
+  const uint32_t textBytes = uint32_t(std::strlen(text)) + 1;
+  // Without extra bytes to copy the entry keeps their size, zero-filled; a
+  // size that cannot be held is refused before the ring changes.
+  if (extraBytes > UINT32_MAX - textBytes) return ErrBufferArgument;
+  std::vector<char> buffer;
+  try {
+    buffer.assign(size_t(textBytes) + extraBytes, 0);
+  } catch (const std::bad_alloc&) {
+    return ErrBufferArgument;
+  }
   const uint32_t capacity = uint32_t(ring.size());
   head = (head + 1) % capacity;
   LogEntry& entry = ring[head];
-  const uint32_t textBytes = uint32_t(std::strlen(text)) + 1;
-  if (extra == nullptr) extraBytes = 0;
-  entry.buffer.assign(size_t(textBytes) + extraBytes, 0);
+  entry.buffer = std::move(buffer);
   std::memcpy(entry.buffer.data(), text, textBytes);
-  if (extraBytes != 0) std::memcpy(entry.buffer.data() + textBytes, extra, extraBytes);
+  if (extra != nullptr && extraBytes != 0) {
+    std::memcpy(entry.buffer.data() + textBytes, extra, extraBytes);
+  }
   entry.textBytes = textBytes;
   entry.extraBytes = extraBytes;
   if (count < capacity) ++count;

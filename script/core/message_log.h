@@ -19,6 +19,7 @@ class MessageLog {
   int Clear();
   // back 0 is the newest entry; extra and extraBytes may be null.
   int GetEntry(uint32_t back, char** text, void** extra, uint32_t* extraBytes);
+  // A null extra keeps extraBytes zero bytes.
   int AddEntry(const char* text, const void* extra, uint32_t extraBytes);
 
   // The ring: empty until SetCapacity; capacity == ring.size(). The newest

@@ -20,12 +20,10 @@ int SHELL::OpMessage() {
   if (int result = ReadBlockHead(pc, &closing)) return result;
   if (!CodeByte(closing, &byte) || byte != kChainEnd) return ErrBadArgument;
 
-  // A number outside the script's own range would mark another script's
-  // message as read.
-  const uint32_t number = uint32_t(arguments[2].value);
-  if (number >= messageCount) return ErrLimit;
-  const uint32_t bit = readBitBase + number;
-  if (bit < readBitBase || bit >= ReadTextIndex::kBitCount) return ErrLimit;
+  // A number past the script's own count reads bits of another name's range;
+  // only the bitmap's end is a limit.
+  const uint32_t bit = readBitBase + uint32_t(arguments[2].value);
+  if (bit >= ReadTextIndex::kBitCount) return ErrLimit;
   if (int result = SetFlag(uint32_t(arguments[1].value), readText.IsRead(bit))) return result;
   readText.MarkRead(bit);
   FreeString(slot);

@@ -1,6 +1,7 @@
 #pragma once
-// What a script context needs from outside: file access and the processor
-// yield. The device adapts it to the host's services; tests give memory files.
+// What a script context needs from outside: file access, the processor
+// yield and the system's text comparison. The device adapts it to the host's
+// services; tests give memory files.
 #include <cstdint>
 #include <vector>
 
@@ -15,4 +16,8 @@ class ScriptHost {
   virtual void CreateSaveFolder() = 0;
   // Called after every statement so the game thread gives up its time slice.
   virtual void GiveUpTimeSlice() = 0;
+  // The order of two texts as lstrcmpA gives it (negative, 0, positive). It
+  // compares by the user's locale, where even differing bytes may compare
+  // equal, so only the system can answer it; hosts without it compare bytes.
+  virtual int CompareText(const char* a, const char* b) = 0;
 };

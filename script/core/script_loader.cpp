@@ -26,7 +26,6 @@ uint32_t ScriptMessageCount(const std::vector<uint8_t>& image) { return HeaderWo
 
 int SHELL::Load(const char* file, uint32_t selector) {
   if (file == nullptr) return ErrBadArgument;
-  if (selector >= 2 * kOwnerSubScript) return ErrBadArgument;
   // The name may live in the code that this load replaces.
   const std::string name = file;
   std::vector<uint8_t> image;
@@ -35,6 +34,8 @@ int SHELL::Load(const char* file, uint32_t selector) {
   } catch (const std::bad_alloc&) {
     return ErrOpenFailed;  // a file too large to hold
   }
+  // The selector is judged once the file is read.
+  if (selector >= 2 * kOwnerSubScript) return ErrBadArgument;
   if (selector >= kOwnerSubScript) {
     return LoadScriptSlot(name.c_str(), selector & kOwnerSlotMask, std::move(image));
   }

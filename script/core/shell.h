@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plugin/script.h"
+#include "script/core/code_bytes.h"
 #include "script/core/message_log.h"
 #include "script/core/read_text_index.h"
 #include "script/core/script_host.h"
@@ -55,14 +56,14 @@ struct StatementArg {
 
 // Frame kinds are the opcodes that open them.
 enum FrameKind : int32_t {
-  kFrameSelect = 34,
-  kFrameIf = 35,
-  kFrameLoop = 36,
-  kFrameIfChain = 37,
-  kFrameIfEach = 38,
-  kFrameGosub = 40,
-  kFrameCall = 42,
-  kFrameMacro = 47,
+  kFrameSelect = int32_t(Opcode::Select),
+  kFrameIf = int32_t(Opcode::If),
+  kFrameLoop = int32_t(Opcode::Loop),
+  kFrameIfChain = int32_t(Opcode::IfChain),
+  kFrameIfEach = int32_t(Opcode::IfEach),
+  kFrameGosub = int32_t(Opcode::Gosub),
+  kFrameCall = int32_t(Opcode::Call),
+  kFrameMacro = int32_t(Opcode::Macro),
 };
 
 // The code base, read-bit base and message count of a frame follow from its
@@ -146,7 +147,8 @@ class SHELL {
   int SetRegister(uint32_t index, int32_t value);
   int GetFlag(uint32_t index, int32_t* out) const;
   int GetRegister(uint32_t index, int32_t* out) const;
-  // Clear [first, end); an empty range clears nothing.
+  // (0, 0) clears all, (first, 0) the one entry first, else [first, end);
+  // ClearFlags(n, n) clears flag n while ClearRegisters(n, n) clears none.
   int ClearFlags(uint32_t first, uint32_t end);
   int ClearRegisters(uint32_t first, uint32_t end);
   int SetString(uint32_t slot, const char* text, uint32_t characters);
@@ -241,7 +243,8 @@ class SHELL {
   int ReadOperandValue(const Operand& entry, int32_t* out);
   int WriteOperandValue(const Operand& entry, int32_t value);
   int ReadOperandText(const Operand& entry, const char** out);
-  int RunOperator(uint8_t op, Operand* stack, uint32_t* depth, PendingSteps* pending);
+  int AssignedValue(const Operand& entry, int32_t* out);
+  int RunOperator(Operator op, Operand* stack, uint32_t* depth, PendingSteps* pending);
 
   // Frames and blocks (frames.cpp).
   int PushFrame(int32_t kind, uint32_t returnPc, const int32_t* extra);

@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-inline bool IsSjisLeadByte(uint8_t byte) {
-  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
-}
+#include "plugin/double_byte.h"
+
+// Wider than the system's rule: the engine's texts count and split 0x80 and
+// 0xFD-0xFF as lead bytes too (any byte whose high nibble is 8, 9, E or F),
+// and scripts and saved byte counts rely on that reading.
+inline bool IsSjisLeadByte(uint8_t byte) { return IsCp932LeadByte(byte) || byte == 0x80 || byte >= 0xFD; }
 
 // Bytes taken by the first n characters of text, stopping at the NUL; n 0
 // gives the whole length; null text gives 0.

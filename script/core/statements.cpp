@@ -23,14 +23,29 @@ int SHELL::Dispatch(uint8_t statement) {
     Handler handler;
   };
   static constexpr Entry kHandlers[] = {
-      {4, &SHELL::EndBlock},       {5, &SHELL::EndBlock},       {19, &SHELL::OpExpression},
-      {20, &SHELL::OpExpression},  {28, &SHELL::OpDeclare},     {34, &SHELL::OpSelect},
-      {35, &SHELL::OpIf},          {36, &SHELL::OpLoop},        {37, &SHELL::OpIfChain},
-      {38, &SHELL::OpIfEach},      {39, &SHELL::OpGoto},        {40, &SHELL::OpGosub},
-      {41, &SHELL::OpReturn},      {42, &SHELL::OpCall},        {43, &SHELL::OpFreeScript},
-      {44, &SHELL::OpFarReturn},   {45, &SHELL::OpJump},        {46, &SHELL::OpDefineMacro},
-      {47, &SHELL::OpMacro},       {48, &SHELL::OpFreeMacro},   {60, &SHELL::OpClear},
-      {124, &SHELL::OpMessage},    {125, &SHELL::OpCommand},
+      {kBlockNext, &SHELL::EndBlock},
+      {kChainEnd, &SHELL::EndBlock},
+      {kExpressionStatement, &SHELL::OpExpression},
+      {kCondition, &SHELL::OpExpression},
+      {uint8_t(Opcode::Declare), &SHELL::OpDeclare},
+      {uint8_t(Opcode::Select), &SHELL::OpSelect},
+      {uint8_t(Opcode::If), &SHELL::OpIf},
+      {uint8_t(Opcode::Loop), &SHELL::OpLoop},
+      {uint8_t(Opcode::IfChain), &SHELL::OpIfChain},
+      {uint8_t(Opcode::IfEach), &SHELL::OpIfEach},
+      {uint8_t(Opcode::Goto), &SHELL::OpGoto},
+      {uint8_t(Opcode::Gosub), &SHELL::OpGosub},
+      {uint8_t(Opcode::Return), &SHELL::OpReturn},
+      {uint8_t(Opcode::Call), &SHELL::OpCall},
+      {uint8_t(Opcode::FreeScript), &SHELL::OpFreeScript},
+      {uint8_t(Opcode::FarReturn), &SHELL::OpFarReturn},
+      {uint8_t(Opcode::Jump), &SHELL::OpJump},
+      {uint8_t(Opcode::DefineMacro), &SHELL::OpDefineMacro},
+      {uint8_t(Opcode::Macro), &SHELL::OpMacro},
+      {uint8_t(Opcode::FreeMacro), &SHELL::OpFreeMacro},
+      {uint8_t(Opcode::Clear), &SHELL::OpClear},
+      {uint8_t(Opcode::Message), &SHELL::OpMessage},
+      {uint8_t(Opcode::Command), &SHELL::OpCommand},
   };
   for (const Entry& entry : kHandlers) {
     if (entry.statement == statement) return (this->*entry.handler)();

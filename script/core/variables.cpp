@@ -36,12 +36,18 @@ int SHELL::GetRegister(uint32_t index, int32_t* out) const {
 
 int SHELL::ClearFlags(uint32_t first, uint32_t end) {
   if (end > flagCount) return ErrFlagIndex;
+  if (first == 0 && end == 0) end = flagCount;
+  // A lone first (end 0 or end equal to first) names one flag.
+  if (first != 0 && (end == 0 || end == first)) return SetFlag(first, 0);
   for (uint32_t i = first; i < end; ++i) SetFlag(i, 0);
   return 0;
 }
 
 int SHELL::ClearRegisters(uint32_t first, uint32_t end) {
   if (end > registerCount) return ErrRegisterIndex;
+  if (first == 0 && end == 0) end = registerCount;
+  // A lone first (end 0) names one register; first equal to end clears none.
+  if (first != 0 && end == 0) return SetRegister(first, 0);
   if (first < end) std::fill(registers.begin() + first, registers.begin() + end, 0);
   return 0;
 }

@@ -12,3 +12,5 @@ void ServiceScriptHost::CreateSaveFolder() {
 }
 
 void ServiceScriptHost::GiveUpTimeSlice() { services_.Timer()->Sleep(0); }
+
+int ServiceScriptHost::CompareText(const char* a, const char* b) { return lstrcmpA(a, b); }

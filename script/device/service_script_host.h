@@ -1,7 +1,7 @@
 #pragma once
 // The script host over the host's services: files through the file device's
 // storage, the yield through the timer, the save folder under the program
-// folder.
+// folder, text comparison by the system.
 #include <string>
 
 #include "plugin/services.h"
@@ -17,6 +17,7 @@ class ServiceScriptHost : public ScriptHost {
   bool ReadFile(const char* name, std::vector<uint8_t>& contents) override;
   void CreateSaveFolder() override;
   void GiveUpTimeSlice() override;
+  int CompareText(const char* a, const char* b) override;
 
  private:
   ServiceTable& services_;

@@ -4,11 +4,10 @@
 #include <memory>
 #include <utility>
 
+#include "script/core/code_bytes.h"
 #include "script/state/loaded_state.h"
 
 namespace {
-
-constexpr uint8_t kCommandStatement = 125;
 
 // The owner's name and message count, from the loaded execution state when
 // it replaces the context's, else from the context.
@@ -132,7 +131,7 @@ void ApplyExecution(SHELL& shell, LoadedExecution& e) {
   // Step. Any other statement there (the end byte of a finished script, a
   // statement that stopped with an error) is parsed afresh instead.
   shell.resume = shell.pc != 0 && shell.codeBase != nullptr &&
-                 shell.codeBase[shell.statementStart] == kCommandStatement;
+                 shell.codeBase[shell.statementStart] == uint8_t(Opcode::Command);
 
   for (uint32_t slot = kFirstTempString; slot < kStringSlotCount; ++slot) shell.strings[slot] = {};
   for (size_t i = 0; i < e.temporaries.size(); ++i)

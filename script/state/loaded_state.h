@@ -51,7 +51,7 @@ struct LoadedState {
   uint32_t mainFirstReadBit = 0;
   std::vector<Rebase> rebases;
 
-  bool Has(ChunkBit chunk) const { return ChunkSelected(present, chunk); }
+  bool Has(ScriptChunk chunk) const { return ChunkSelected(present, chunk); }
 };
 
 // Reads the chunks that mask selects into state and passes over the others:

@@ -262,7 +262,7 @@ int ReadChunks(const SHELL& shell, const std::vector<uint8_t>& payload, uint32_t
     const size_t left = payload.size() - position;
     if (left < kChunkHeadSize) return ErrBadFile;
     const uint8_t* head = payload.data() + position;
-    const ChunkBit chunk = FindChunk(head);
+    const ScriptChunk chunk = FindChunk(head);
     if (chunk == kChunkCount) return ErrUnknownChunk;
     const uint32_t size = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 |
                           uint32_t(head[7]) << 24;

@@ -153,7 +153,7 @@ std::vector<uint8_t> WriteChunks(const SHELL& shell, uint32_t mask) {
   std::vector<uint8_t> payload;
   ChunkWriter out(payload);
   for (uint32_t bit = 0; bit < kChunkCount; ++bit) {
-    if (!ChunkSelected(mask, ChunkBit(bit))) continue;
+    if (!ChunkSelected(mask, ScriptChunk(bit))) continue;
     // Without a block the extended-memory chunk is left out.
     if (bit == kChunkExtMemory && shell.extMemory.empty()) continue;
     size_t start = out.BeginChunk(kChunkTags[bit]);

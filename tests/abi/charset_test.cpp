@@ -9,3 +9,15 @@ TEST(Charset, LiteralsAreShiftJis) {
   EXPECT_EQ(gothic, expected);
   EXPECT_EQ(std::string("あ"), "\x82\xA0");
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "plugin/double_byte.h"
+
+// The shared rule reads names as the system does in code page 932.
+TEST(Charset, LeadBytesAreTheSystemsOfCodePage932) {
+  for (int byte = 0; byte < 256; ++byte)
+    EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(byte)), IsDBCSLeadByteEx(932, BYTE(byte)) != 0) << byte;
+}
+#endif

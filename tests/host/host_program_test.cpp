@@ -124,6 +124,50 @@ TEST(HostProgram, DriverWithoutDirect3DEndsSilentlyWithMinusTwo) {
   ExpectInOrder(log, {"driver Initialize", "unload file", "driver Shutdown"});
 }
 
+void Move(const Folder& folder, const std::string& from, const std::string& to) {
+  const size_t slash = to.rfind('\\');
+  if (slash != std::string::npos) CreateDirectoryA((folder.path + to.substr(0, slash)).c_str(), nullptr);
+  ASSERT_TRUE(MoveFileA((folder.path + from).c_str(), (folder.path + to).c_str())) << from;
+}
+
+TEST(HostProgram, PluginsFallBackToTheProgramFolderAndCutNamesAtTheFirstDot) {
+  const Folder folder = Stage("fallbacks", "return");
+  Move(folder, "device\\input.dll", "input.dll");
+  Move(folder, "device\\driver\\dxbridge.dll", "driver\\dxbridge.dll");
+  // Looked for as alpha.dll in the device and codec folders: never loaded.
+  Move(folder, "device\\codec\\alpha.dll", "device\\codec\\alpha.x.dll");
+  const ProgramResult result = testsupport::RunProgram(folder.path + "marquell.exe");
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_TRUE(result.boxes.empty());
+  const auto log = ReadLog(folder);
+  ExpectInOrder(log, {"driver Initialize", "load codec beta", "load file", "load input", "load video", "game Main",
+                      "unload input", "unload file", "unload codec beta", "driver Shutdown"});
+  EXPECT_EQ(Find(log, "load codec alpha"), -1) << Joined(log);
+}
+
+TEST(HostProgram, DeviceWhoseCreationFailsCountsAsMissing) {
+  const Folder folder = Stage("failed_device", "probe_services");
+  WriteFile(folder, "probe.txt", "input\n");
+  SetEnvironmentVariableA("SPY_FAIL_DEVICE", "input");
+  const ProgramResult result = testsupport::RunProgram(folder.path + "marquell.exe");
+  SetEnvironmentVariableA("SPY_FAIL_DEVICE", nullptr);
+  EXPECT_EQ(result.exitCode, 0);
+  const auto log = ReadLog(folder);
+  ExpectInOrder(log, {"refuse input", "load video", "input reset -1", "mouse state -1", "probe done"});
+  EXPECT_EQ(Find(log, "load input"), -1);
+}
+
+TEST(HostProgram, MediaShutdownFromTheGameThreadIsRefused) {
+  const Folder folder = Stage("media_shutdown", "probe_services");
+  WriteFile(folder, "probe.txt", "mediashutdown\n");
+  const ProgramResult result = testsupport::RunProgram(folder.path + "marquell.exe");
+  EXPECT_EQ(result.exitCode, 0);
+  const auto log = ReadLog(folder);
+  // Only the main thread's call at the end reaches the movie device.
+  ExpectInOrder(log, {"media shutdown -1", "probe done", "movie 6c 1"});
+  EXPECT_GT(Find(log, "movie 6c 1"), Find(log, "probe done"));
+}
+
 HWND FindHostWindow(DWORD processId) {
   struct Search {
     DWORD processId;

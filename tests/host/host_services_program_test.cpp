@@ -96,6 +96,30 @@ TEST(HostSearch, FindAllListsTheStartFolderFirstThenEachFolderBelow) {
   EXPECT_EQ(matches[3], "match 0 d.mrg|" + base + "\\sub\\inner|" + base + "\\sub\\inner\\d.mrg|0");
 }
 
+TEST(HostSearch, LinkedFoldersAreNotFollowed) {
+  // A link below the program folder back to it would make the tree endless.
+  RemoveTree(testsupport::TestBinFolder() + "folders\\search_loop");
+  const Folder folder = Stage("search_loop", "probe_services");
+  WriteFile(folder, "data\\inner\\x.txt", "1");
+  const std::string base = Program(folder);
+  ASSERT_TRUE(MakeFolderLink(base + "\\data\\inner\\back", base));
+  WriteFile(folder, "elsewhere\\only.txt", "1");
+  ASSERT_TRUE(MakeFolderLink(base + "\\data\\away", base + "\\elsewhere"));
+  const auto log = RunProbe(folder, "find missing.txt 1\nfind x.txt 1\nfindall *.txt\n");
+  const auto finds = Starting(log, "find ");
+  ASSERT_EQ(finds.size(), 2u) << Joined(log);
+  EXPECT_EQ(finds[0].substr(0, 8), "find -1 ");
+  EXPECT_EQ(finds[1], "find 0 x.txt|" + base + "\\data\\inner|" + base + "\\data\\inner\\x.txt|1");
+  const auto matches = Starting(log, "match ");
+  // probe.txt, x.txt and only.txt, each once, by their own folders.
+  EXPECT_EQ(matches.size(), 3u) << Joined(log);
+  for (const std::string& match : matches) {
+    EXPECT_EQ(match.find("\\back"), std::string::npos) << match;
+    EXPECT_EQ(match.find("\\away"), std::string::npos) << match;
+  }
+  RemoveTree(base);
+}
+
 TEST(HostExtends, CreateCallControlAndTickByKey) {
   const Folder folder = Stage("extends", "probe_services");
   const auto log = RunProbe(folder, "create 20202\ncontrol 10000\ncall 10101\n");
@@ -142,6 +166,79 @@ TEST(HostWindow, CursorAndIconFilesThroughTheFileDevice) {
                                  "icon game.ico\nclassicon\nicon missing.ico\n"),
                 {"cursor 0", "class cursor 5 7", "cursor 0", "class cursor arrow", "cursor -1", "cursor 0",
                  "class cursor arrow", "icon 0", "class icon set", "icon -1"});
+}
+
+void SetScreenValue(DWORD value) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\game", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "screen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+TEST(HostWindow, StoredPositionIsKeptOnTheScreen) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int outerWidth = 800 + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+  const int outerHeight = 600 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+  struct Case {
+    DWORD stored;
+    int left, top;
+  };
+  const Case cases[] = {
+      {DWORD(30) << 16 | 40, 30, 40},
+      // Past the right and bottom edges: moved back so that the window ends there.
+      {DWORD(screenWidth - 100) << 16 | DWORD(screenHeight - 50), screenWidth - outerWidth,
+       screenHeight - outerHeight},
+      // A negative x and a y of 0x8000 or more place it at the edge.
+      {0x80100000u | 0x8000u, 0, 0},
+  };
+  const Folder folder = Stage("stored_position", "probe_services");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetScreenValue(c.stored);
+    DeleteFileA(folder.log.c_str());
+    const auto log = RunProbe(folder, "windowrect\n");
+    EXPECT_GE(Find(log, "window " + std::to_string(c.left) + " " + std::to_string(c.top) + " " +
+                            std::to_string(outerWidth) + " " + std::to_string(outerHeight)),
+              0)
+        << Joined(log);
+  }
+  RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\game");
+}
+
+// Runs the probe with Wine reporting VERSION as the system's version.
+std::vector<std::string> RunAsVersion(const Folder& folder, const char* version, const std::string& commands,
+                                      std::vector<testsupport::SeenBox>* boxes) {
+  const char key[] = "Software\\Wine\\AppDefaults\\marquell.exe";
+  HKEY handle;
+  RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+  RegSetValueExA(handle, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
+  RegCloseKey(handle);
+  WriteFile(folder, "probe.txt", commands);
+  const auto result = testsupport::RunProgram(folder.path + "marquell.exe");
+  RegDeleteTreeA(HKEY_CURRENT_USER, key);
+  EXPECT_EQ(result.exitCode, 0);
+  *boxes = result.boxes;
+  return ReadLog(folder);
+}
+
+TEST(HostWindow, DepthChangeIsAcceptedOnLaterSystemsAndUndoneOnWindows2000) {
+  const Folder folder = Stage("display_change", "probe_services");
+  std::vector<testsupport::SeenBox> boxes;
+  // Accepted: no warning, and the switch requests still work.
+  auto log = RunAsVersion(folder, "winxp", "displaychange 8\naltenter\n", &boxes);
+  EXPECT_TRUE(boxes.empty());
+  ExpectInOrder(log, {"display changed", "driver SetFullScreen 1", "probe done"});
+  // Windows 2000: the next pump warns once and restores the start-up depth.
+  DeleteFileA(folder.log.c_str());
+  log = RunAsVersion(folder, "win2k", "displaychange 8\n", &boxes);
+  ASSERT_EQ(boxes.size(), 1u) << Joined(log);
+  EXPECT_EQ(boxes[0].title, "[QX-14] Video Device Warning!!");
+  EXPECT_EQ(boxes[0].text,
+            "Windows 2000のＯＳ環境下では、システム実行中に色深度を変更する事は出来ません。\n"
+            "色深度を変更する場合は、システム終了後に色深度を変更して下さい。\n\n"
+            "[OK]ボタンを押すとシステム起動時の色深度に変更されます。");
 }
 
 // The end-user font keys.
@@ -227,6 +324,66 @@ TEST_F(EudcFont, LeftOverOwnDefaultIsRemoved) {
   SetText(kCodePageKey, "SystemDefaultEUDCFont", fontPath_);
   RunProbe(folder_, "eudc\n");
   EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), "(none)");
+}
+
+TEST_F(EudcFont, DefaultKeptByARunThatDiedComesBack) {
+  // A run died with the game's font as the default and the user's in the
+  // lasting copy: the next run puts the user's back at its end.
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  SetText("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "SystemDefaultEUDCFont", previous);
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", fontPath_);
+  const auto log = RunProbe(folder_, "eudc\n");
+  EXPECT_GE(Find(log, "eudc " + fontPath_), 0) << Joined(log);
+  EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+}
+
+TEST_F(EudcFont, RunningProgramKeepsTheUsersDefaultInTheLastingCopy) {
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+  const auto log = RunProbe(folder_, "eudc\neudcbackup\n");
+  EXPECT_GE(Find(log, "eudc backup " + previous), 0) << Joined(log);
+  EXPECT_EQ(Text("SOFTWARE\\Tavik\\Marquell\\EudcLinks", "SystemDefaultEUDCFont"), "(none)");
+}
+
+TEST(HostEudcFont, FontIsLookedForOnceTheCodecsRun) {
+  // Without the font on disk the search asks the archives, which must have
+  // started.
+  const Folder folder = Stage("eudc_archive", "probe_services");
+  const auto log = RunProbe(folder, "");
+  int asked = -1;
+  for (int i = 0; i < int(log.size()) && asked < 0; ++i)
+    if (log[i].rfind("codec ", 0) == 0 && log[i].find(" GetInfo 2 ") != std::string::npos) asked = i;
+  ASSERT_GE(asked, 0) << Joined(log);
+  EXPECT_LT(Find(log, "codec alpha Start"), asked);
+  EXPECT_LT(Find(log, "codec beta Start"), asked);
+  EXPECT_GE(Find(log, "codec alpha Start"), 0);
+  EXPECT_GE(Find(log, "codec beta Start"), 0);
+}
+
+TEST_F(EudcFont, HardwareFaultInTheGameHaltsAndStillRestores) {
+  // The fault ends the game like any exception: the halt box, the quit, the
+  // whole tear-down (the previous default back), exit code -1.
+  const std::string previous = folder_.path + "old.tte";
+  WriteFile(folder_, "old.tte", "old");
+  for (const char* fault : {"null", "divide"}) {
+    SCOPED_TRACE(fault);
+    SetText(kCodePageKey, "SystemDefaultEUDCFont", previous);
+    DeleteFileA(folder_.log.c_str());
+    WriteFile(folder_, "probe.txt", std::string("eudc\nfault ") + fault + "\n");
+    const auto result = testsupport::RunProgram(folder_.path + "marquell.exe");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, -1);
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_EQ(result.boxes[0].title, "[QX-14] System Exception Halt!!");
+    EXPECT_EQ(result.boxes[0].text, "実行中に例外エラーが発生しました。");
+    const auto log = ReadLog(folder_);
+    EXPECT_EQ(Find(log, "fault survived"), -1) << Joined(log);
+    ExpectInOrder(log, {"eudc " + fontPath_, std::string("fault ") + fault, "video 34 1 -2", "movie 6c 1",
+                        "audio 54 1", "unload file", "driver Shutdown"});
+    EXPECT_EQ(Text(kCodePageKey, "SystemDefaultEUDCFont"), previous);
+  }
 }
 
 TEST_F(EudcFont, LinksKeptByARunThatDiedComeBack) {

@@ -2,7 +2,8 @@
 // against the host services and logs each answer:
 //   find NAME FLAGS | findall PATTERN | create KEY |
 //   control KEY | call KEY | cursor FILE | icon FILE | classicon | eudc |
-//   minimise | altenter
+//   minimise | altenter | eudcbackup | fault null | fault divide | input |
+//   mediashutdown | windowrect | displaychange DEPTH
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "plugin/input.h"
 #include "plugin/module_entry.h"
 #include "tests/host/spy_log.h"
 
@@ -113,6 +115,43 @@ void Run(ServiceTable* services, const std::string& line) {
     const LONG result = RegGetValueA(HKEY_CURRENT_USER, "EUDC\\932", "SystemDefaultEUDCFont", RRF_RT_REG_SZ,
                                      nullptr, value, &size);
     SpyLog("eudc %s", result == ERROR_SUCCESS ? value : "(none)");
+  } else if (command == "eudcbackup") {
+    char value[MAX_PATH] = {};
+    DWORD size = sizeof value - 1;
+    const LONG result = RegGetValueA(HKEY_CURRENT_USER, "SOFTWARE\\Tavik\\Marquell\\EudcLinks",
+                                     "SystemDefaultEUDCFont", RRF_RT_REG_SZ, nullptr, value, &size);
+    SpyLog("eudc backup %s", result == ERROR_SUCCESS ? value : "(none)");
+  } else if (command == "input") {
+    SpyLog("input reset %d", services->Input()->Reset());
+    SpyLog("mouse state %d", services->Mouse()->GetState(nullptr));
+  } else if (command == "mediashutdown") {
+    SpyLog("media shutdown %d", services->Media()->Shutdown());  // on the game thread
+  } else if (command == "windowrect") {
+    void* window = nullptr;
+    services->Window()->GetHandle(&window);
+    RECT rect{};
+    GetWindowRect(static_cast<HWND>(window), &rect);
+    SpyLog("window %ld %ld %ld %ld", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  } else if (command == "displaychange") {
+    unsigned depth = 0;
+    in >> depth;
+    void* window = nullptr;
+    services->Window()->GetHandle(&window);
+    PostMessageA(static_cast<HWND>(window), WM_DISPLAYCHANGE, depth, MAKELPARAM(800, 600));
+    Sleep(300);
+    SpyLog("display changed");
+  } else if (command == "fault") {
+    // Hardware faults that nothing in the game handles.
+    in >> name;
+    SpyLog("fault %s", name.c_str());
+    if (name == "null") {
+      int* volatile nowhere = nullptr;
+      *nowhere = 1;
+    } else if (name == "divide") {
+      volatile int dividend = 7, zero = 0;
+      SpyLog("quotient %d", dividend / zero);
+    }
+    SpyLog("fault survived");
   } else if (command == "icon") {
     in >> name;
     SpyLog("icon %d", services->Window()->SetIconFile(name.c_str()));

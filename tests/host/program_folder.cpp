@@ -35,6 +35,7 @@ Folder Stage(const std::string& name, const std::string& game, const Modules& mo
   DeleteFileA(folder.log.c_str());
   SetEnvironmentVariableA("SPY_LOG", folder.log.c_str());
   SetEnvironmentVariableA("STUB_NO_DIRECT3D", nullptr);
+  SetEnvironmentVariableA("SPY_FAIL_DEVICE", nullptr);
   return folder;
 }
 
@@ -74,6 +75,61 @@ void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::s
     if (found < 0) return;
     at = found + 1;
   }
+}
+
+namespace {
+std::string UnixPath(const std::string& path) {
+  using ToUnix = char*(__cdecl*)(const wchar_t*);
+  const auto toUnix =
+      reinterpret_cast<ToUnix>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!toUnix) return "";
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  char* unix = toUnix(wide);
+  if (!unix) return "";
+  std::string text = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return text;
+}
+}  // namespace
+
+namespace {
+// Starts a program of the system. Wine does not wait for one that is not a
+// Windows program, so the callers wait for its effect.
+bool StartSystemCommand(std::string command) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+template <typename Done>
+bool WaitFor(Done done) {
+  for (int i = 0; i < 200; ++i, Sleep(25))
+    if (done()) return true;
+  return false;
+}
+}  // namespace
+
+bool MakeFolderLink(const std::string& link, const std::string& target) {
+  const std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
+  if (unixLink.empty() || unixTarget.empty()) return false;
+  if (!StartSystemCommand("Z:\\bin\\ln -sfn \"" + unixTarget + "\" \"" + unixLink + "\"")) return false;
+  return WaitFor([&] {
+    const DWORD attributes = GetFileAttributesA(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  });
+}
+
+void RemoveTree(const std::string& path) {
+  const std::string unixPath = UnixPath(path);
+  if (unixPath.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  if (StartSystemCommand("Z:\\bin\\rm -rf \"" + unixPath + "\""))
+    WaitFor([&] { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 std::vector<std::string> DirectoryOrder(const std::string& pattern) {

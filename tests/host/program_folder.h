@@ -38,6 +38,14 @@ std::string Joined(const std::vector<std::string>& log);
 // Each line appears after the one before it.
 void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected);
 
+// Makes LINK a symbolic link to the folder TARGET (both Windows paths) with
+// the system's own ln: this Wine makes no links itself but shows Unix links
+// as reparse points. False when it cannot.
+bool MakeFolderLink(const std::string& link, const std::string& target);
+// Removes the folder PATH with everything in it, links included, without
+// following them (the tests' own folder clean-up cannot remove links).
+void RemoveTree(const std::string& path);
+
 // File names of PATTERN (a Windows pattern) in the directory search's order.
 std::vector<std::string> DirectoryOrder(const std::string& pattern);
 

@@ -14,7 +14,17 @@ void LogCall(uint32_t offset, int slot, const uint32_t* words, int count) {
   SpyLog("%s", text);
 }
 
+// SPY_FAIL_DEVICE names a device whose creation fails.
+bool CreationFails() {
+  char name[32] = {};
+  return GetEnvironmentVariableA("SPY_FAIL_DEVICE", name, sizeof name) && lstrcmpA(name, SPY_NAME) == 0;
+}
+
 void* CreateRoot() {
+  if (CreationFails()) {
+    SpyLog("refuse %s", SPY_NAME);
+    return nullptr;
+  }
   static SpyRoot root(SPY_GROUP);
   SetSpyRecorder(&LogCall);
   SpyLog("load %s", SPY_NAME);

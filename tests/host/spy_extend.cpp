@@ -8,27 +8,31 @@
 
 namespace {
 
-class SpyCall final : public _IExtendCall {
+class SpyCall final : public ExtendCallObject<SpyCall> {
  public:
-  int Destroy() override { return 0; }
-  int Release() override { SpyLog("extend call Release"); return 0; }
-  int AttachLayer(LayerRecord*) override { return 0; }
-  int DetachLayer(LayerRecord*) override { return 0; }
-  int Command(int command, va_list arguments) override {
+  int Destroy() { return 0; }
+  int Release() { SpyLog("extend call Release"); return 0; }
+  int AttachLayer(LayerRecord*) { return 0; }
+  int DetachLayer(LayerRecord*) { return 0; }
+  int Command(int command, va_list arguments) {
     SpyLog("extend call Command %d %d", command, va_arg(arguments, int));
     return 0;
   }
-  int IsRunning(int* out) override { if (out) *out = 1; return 0; }
-  int Control(uint32_t mode) override { SpyLog("extend call Control %u", mode); return 0; }
-  int OnFrame(LayerRecord*) override { return 0; }
-  int Tick() override { return 0; }
+  int IsRunning(int* out) { if (out) *out = 1; return 0; }
+  int Control(uint32_t mode) { SpyLog("extend call Control %u", mode); return 0; }
+  int OnFrame(LayerRecord*) { return 0; }
+  int Tick() { return 0; }
 };
 
 class SpyExtend final : public _IRefExtend {
  public:
   int Destroy() override { return 0; }
   int GetKey(uint32_t* out) override { *out = 0x10101; return 0; }
-  int CreateCall(void** out) override { static SpyCall call; *out = &call; return 0; }
+  int CreateCall(void** out) override {
+    static SpyCall call;
+    *out = static_cast<_IExtendCall*>(&call);
+    return 0;
+  }
   int TickAll() override { SpyLog("extend TickAll"); return 0; }
 };
 

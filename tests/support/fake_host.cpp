@@ -5,6 +5,10 @@
 
 namespace testsupport {
 
+namespace {
+FakeHost* theHost = nullptr;  // one per process
+}  // namespace
+
 class FakeHost::HostSystem final : public _ISystem {
  public:
   int Destroy() override { return 0; }
@@ -38,6 +42,7 @@ class FakeHost::Query final : public _IUnknown {
     else if (SameInterfaceId(id, IID_ICodec)) *out = static_cast<_ICodec*>(&host_.chain_);
     else if (SameInterfaceId(id, IID_IMemory)) *out = host_.Table();
     else if (SameInterfaceId(id, IID_ISystem)) *out = host_.System();
+    else if (SameInterfaceId(id, IID_AddWindowHook)) *out = reinterpret_cast<void*>(&FakeHost::AddWindowHook);
     else return -1;
     return 0;
   }
@@ -57,12 +62,25 @@ FakeHost::FakeHost()
   Install<MemoryBufferService>(kServiceMemoryBuffer);
 
   block_ = std::make_unique<SharedBlockOwner>(query_.get());
+  theHost = this;
 }
 
 FakeHost::~FakeHost() {
   for (auto module = modules_.rbegin(); module != modules_.rend(); ++module) FreeLibrary(*module);
   for (auto cleanup = cleanups_.rbegin(); cleanup != cleanups_.rend(); ++cleanup) (*cleanup)();
   block_.reset();
+  theHost = nullptr;
+}
+
+void FakeHost::SetDriverRoot(_IDirectX* root) { driver_->root = root; }
+
+void __stdcall FakeHost::AddWindowHook(WindowHookCallback callback, uint32_t user) {
+  theHost->hooks_.push_back({callback, user});
+}
+
+void FakeHost::DeliverWindowMessage(uint32_t message, uint32_t wParam, uint32_t lParam) {
+  const WindowMessage delivered{nullptr, message, wParam, lParam, {}};
+  for (auto hook = hooks_.rbegin(); hook != hooks_.rend(); ++hook) hook->callback(delivered, hook->user);
 }
 
 _ISystem* FakeHost::System() { return system_.get(); }

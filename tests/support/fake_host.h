@@ -7,8 +7,8 @@
 // One per process, made before the first plug-in is loaded and kept until
 // every plug-in is unloaded: a plug-in binds once and keeps the addresses.
 // Entries that were not installed are empty; calling one is a test error.
-// The query object answers the system, driver, codec and table ids; the
-// window-hook function is not offered.
+// The query object answers the system, driver, codec and table ids, and the
+// window-hook function, whose hooks get what DeliverWindowMessage passes.
 // Tests that use it take the CTest lock "program" (the block's name is
 // shared by every process of the Wine session).
 #include <windows.h>
@@ -25,6 +25,7 @@
 #include "plugin/codec.h"
 #include "plugin/services.h"
 #include "plugin/system.h"
+#include "plugin/window.h"
 
 namespace testsupport {
 
@@ -51,6 +52,14 @@ class FakeHost {
   // What the codec chain (IID_ICodec) forwards to; null refuses every
   // request and ignores broadcasts.
   void SetCodecs(_ICodec* codecs) { chain_.target = codecs; }
+
+  // The driver root the driver front hands out; null (the start) is no driver.
+  void SetDriverRoot(_IDirectX* root);
+
+  // Passes a message to the hooks added through IID_AddWindowHook, newest
+  // first, as the host window procedure does.
+  void DeliverWindowMessage(uint32_t message, uint32_t wParam = 0, uint32_t lParam = 0);
+  size_t WindowHookCount() const { return hooks_.size(); }
 
   ServiceTable* Table() { return reinterpret_cast<ServiceTable*>(table_); }
   _ISystem* System();
@@ -79,7 +88,14 @@ class FakeHost {
   class HostSystem;
   class DriverFront;
 
+  struct Hook {
+    WindowHookCallback callback;
+    uint32_t user;
+  };
+  static void __stdcall AddWindowHook(WindowHookCallback callback, uint32_t user);
+
   alignas(16) unsigned char table_[kServiceTableSize] = {};
+  std::vector<Hook> hooks_;
   std::vector<std::function<void()>> cleanups_;
   std::unique_ptr<HostSystem> system_;
   std::unique_ptr<DriverFront> driver_;

@@ -1,0 +1,104 @@
+#pragma once
+// A texture manager that records what the video device asks of it, and a
+// graphics device that answers the few calls the layer operations make.
+#include <cstring>
+#include <vector>
+
+#include "plugin/directx.h"
+
+namespace videotest {
+
+struct TextureCall {
+  int width;
+  int height;
+  uint32_t format;
+};
+
+class RecordingTextures final : public _ID3DTexture {
+ public:
+  int Destroy() override { return 0; }
+  int CreateTexture(TextureRecord** out, int width, int height, uint32_t flags) override {
+    created.push_back({width, height, flags});
+    if (failNext) {
+      failNext = false;
+      return -2;
+    }
+    *out = new TextureRecord{};
+    (*out)->tag = kTextureRecordTag;
+    ++live;
+    return 0;
+  }
+  int CreateMask(TextureRecord*) override { return 0; }
+  int ReleaseMask(TextureRecord*) override { return 0; }
+  int EnableMask(TextureRecord*, int) override { return 0; }
+  int DestroyTexture(void* recordOrView) override {
+    destroyed.push_back(recordOrView);
+    if (recordOrView && *static_cast<uint32_t*>(recordOrView) == kTextureRecordTag) {
+      delete static_cast<TextureRecord*>(recordOrView);
+      --live;
+    }
+    return 0;
+  }
+  int CreateView(TextureRecord*, const float*, TextureView**) override { return -1; }
+  int Upload(TextureRecord*, const tagBITMAPINFOHEADER*, const void*, const tagRECT*) override { return 0; }
+  int UploadMask(TextureRecord*, const uint8_t*, int, int, int, int) override { return 0; }
+  int Draw(TextureRecord*, TextureView*) override { return 0; }
+  int CheckFormat(uint32_t) override { return 0; }
+
+  std::vector<TextureCall> created;
+  std::vector<void*> destroyed;
+  int live = 0;
+  bool failNext = false;
+};
+
+// Only the calls the layer operations and the window hook make answer
+// anything; the others are not reached.
+class FakeGraphics final : public _IDirectGraphics {
+ public:
+  int Destroy() override { return 0; }
+  int Initialize() override { return 0; }
+  int Shutdown() override { return 0; }
+  int HasDirect3D() override { return 0; }
+  int HasDevice() override { return 0; }
+  int CreateDevice(int) override { ++devicesCreated; return createDeviceResult; }
+  int SetDefaultStates(int) override { return 0; }
+  int SetWorldMatrix(const float*) override { return 0; }
+  int SetDiffuseColor(const float*) override { return 0; }
+  int SetAddColor(const float*) override { return 0; }
+  int SetBrightness(int, uint32_t) override { return 0; }
+  int SetBlendMode(int) override { return 0; }
+  int SetLinearFilter(int) override { return 0; }
+  int ScreenToWorld(float*) override { return 0; }
+  int WorldToScreen(float*) override { return 0; }
+  int MatrixIdentity(float*) override { return 0; }
+  int MatrixCombine(float*, const float*, const float*, const float*) override { return 0; }
+  int MatrixTranslation(float* out, float x, float y, float z) override {
+    for (int i = 0; i < 16; ++i) out[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    out[12] = x, out[13] = y, out[14] = z;
+    ++translations;
+    return 0;
+  }
+  int MatrixRotation(float*, float, float, float, float, float, float) override { return 0; }
+  int MatrixScaling(float*, float, float, float, float) override { return 0; }
+  int SetClearOnBegin(int) override { return 0; }
+  int BeginFrame() override { return 0; }
+  int EndFrame() override { return 0; }
+  int PresentFrame() override { return 0; }
+  int BeginCapture() override { return 0; }
+  int EndCapture(CaptureTarget*) override { return -1; }
+  int CancelCapture() override { return 0; }
+  int Repaint() override { ++repaints; return 0; }
+  int RestoreDevice() override { return 0; }
+  int SetFullScreen(int) override { return 0; }
+  int GetFullScreen(int*) override { return 0; }
+  int IsScreenSized() override { return 0; }
+  int GetEyePosition(float*) override { return 0; }
+  int GetDeviceInfo(DisplayDeviceInfo*) override { return -1; }
+
+  int createDeviceResult = 0;
+  int devicesCreated = 0;
+  int translations = 0;
+  int repaints = 0;
+};
+
+}  // namespace videotest

@@ -1,0 +1,111 @@
+#pragma once
+// The video device's root: its eight interfaces 4 bytes apart in service
+// table order (+0 _IVideo ... +28 _IVideoCapture), over the module's layers
+// and surfaces. Slots of the frame pump, the renderer setters, the software
+// blits, text and capture answer -1 until those parts exist.
+#include "plugin/video.h"
+#include "video/surface_store.h"
+#include "video/video_layers.h"
+
+class VideoDevice final : public _IVideo,
+                          public _ISurface,
+                          public _ISurfaceRenderer,
+                          public _ISurfaceAnimation,
+                          public _IVideoLayer,
+                          public _IVideoRenderer,
+                          public _IVideoGroup,
+                          public _IVideoCapture {
+ public:
+  VideoDevice(VideoLayers& layers, SurfaceStore& surfaces) : layers_(layers), surfaces_(surfaces) {}
+  VideoDevice(const VideoDevice&) = delete;
+  VideoDevice& operator=(const VideoDevice&) = delete;
+
+  int Destroy() override { return 0; }
+
+  // _IVideo
+  int Control(int code) override;
+
+  // _ISurface
+  int CreateSurface(_MEDIARESOURCE** out, int32_t width, int32_t height, uint32_t flags) override {
+    return surfaces_.CreateSurface(out, width, height, flags);
+  }
+  int DestroySurface(_MEDIARESOURCE* surface) override { return surfaces_.DestroySurface(surface); }
+  int Lock(_MEDIARESOURCE* surface, LockInfo** out, const SurfaceRect* rect, int mode) override {
+    return surfaces_.Lock(surface, out, rect, mode);
+  }
+  int Unlock(LockInfo* info) override { return surfaces_.Unlock(info); }
+  int GetSurfaceInfo(_MEDIARESOURCE* surface, uint32_t out[3]) override {
+    return surfaces_.GetSurfaceInfo(surface, out);
+  }
+  int SetFont(_MEDIARESOURCE* surface, _IBaseFont* font) override { return surfaces_.SetFont(surface, font); }
+
+  // _ISurfaceRenderer
+  int Blit(_MEDIARESOURCE*, int32_t, int32_t, int32_t, int32_t, _MEDIARESOURCE*, int32_t, int32_t,
+           int32_t) override { return -1; }
+  int StretchBlit(_MEDIARESOURCE*, _MEDIARESOURCE*, int32_t, int32_t, float, float) override { return -1; }
+  int DrawText(_MEDIARESOURCE*, const char*, uint32_t, const SurfaceRect*, uint32_t) override { return -1; }
+  int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
+  int GetTextPending(_MEDIARESOURCE*, int32_t*) override { return -1; }
+
+  // _ISurfaceAnimation
+  int GetFrameCount(_MEDIARESOURCE* surface, int32_t* out) override;
+  int GetFrameInfo(_MEDIARESOURCE* surface, uint32_t index, uint32_t out[5]) override;
+  int SetFrameOffset(_MEDIARESOURCE* surface, int32_t x, int32_t y) override;
+  int DrawFrame(_MEDIARESOURCE* surface, uint32_t index, int32_t x, int32_t y) override;
+  int SetLipSync(_MEDIARESOURCE* surface, int32_t what, int32_t on) override;
+  int BindLipSync(_MEDIARESOURCE* surface, const LipSyncTable* table) override;
+  int ReleaseAnimation(_MEDIARESOURCE* surface) override { return surfaces_.ReleaseAnimation(surface); }
+
+  // _IVideoLayer
+  int Open(uint32_t) override { return -1; }
+  int Reserved(int32_t, int32_t) override { return -1; }
+  int DeleteLayer(uint32_t number) override { return layers_.DeleteLayer(number); }
+  int SwapLayers(uint32_t a, uint32_t b) override { return layers_.SwapLayers(a, b); }
+  int Update(int32_t) override { return -1; }
+  int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
+    return layers_.CreateLayer(number, shown, name);
+  }
+  int GetLayerInfoBySurface(_MEDIARESOURCE* shown, LayerInfo* out) override {
+    return layers_.GetLayerInfoBySurface(shown, out);
+  }
+  int GetLayerInfoByName(const char* name, LayerInfo* out) override {
+    return layers_.GetLayerInfoByName(name, out);
+  }
+  int GetLayerInfo(uint32_t number, LayerInfo* out) override { return layers_.GetLayerInfo(number, out); }
+  int SetBrightness(int32_t level, uint32_t colour, uint32_t threshold) override {
+    return layers_.SetBrightness(level, colour, threshold);
+  }
+  int SetClearFrame(int32_t flag) override { return layers_.SetClearFrame(flag); }
+
+  // _IVideoRenderer
+  int ShowLayer(uint32_t, uint32_t) override { return -1; }
+  int SetSourceRect(uint32_t, const SurfaceRect*) override { return -1; }
+  int SetBlendMode(uint32_t, int32_t) override { return -1; }
+  int SetAlpha(uint32_t, int32_t) override { return -1; }
+  int SetColour(uint32_t, uint32_t) override { return -1; }
+  int SetTone(uint32_t, uint32_t, int32_t) override { return -1; }
+  int SetPosition(uint32_t, float, float, float) override { return -1; }
+  int SetRotation(uint32_t, float, float, float, float, float, float) override { return -1; }
+  int SetScale(uint32_t, float, float, float, float, float) override { return -1; }
+  int SetSmoothing(uint32_t, int32_t) override { return -1; }
+  int AttachExtend(uint32_t, _IExtendCall*, int32_t) override { return -1; }
+
+  // _IVideoGroup
+  int AddChild(uint32_t parent, uint32_t child) override { return layers_.AddChild(parent, child); }
+  int RemoveChild(uint32_t parent, uint32_t child) override { return layers_.RemoveChild(parent, child); }
+  int GetChildInfo(uint32_t parent, int32_t index, LayerInfo* out) override {
+    return layers_.GetChildInfo(parent, index, out);
+  }
+
+  // _IVideoCapture
+  int SelectForCaptureByName(const char*, uint32_t) override { return -1; }
+  int SelectForCapture(uint32_t, uint32_t) override { return -1; }
+  int Capture(_MEDIARESOURCE*, uint32_t) override { return -1; }
+
+  // The window hook, on the main thread.
+  void OnWindowMessage(uint32_t message, uint32_t wParam);
+
+ private:
+  VideoLayers& layers_;
+  SurfaceStore& surfaces_;
+};
