@@ -55,13 +55,13 @@ TEST(FramePacing, SkippingFollowsTheRenderRate) {
   uint32_t credit = 0;
   const bool pattern[] = {false, true, false, true};
   for (bool expected : pattern) {
-    EXPECT_EQ(FrameRequested(credit, 30, kScreenFrameSkipping, false), expected);
+    EXPECT_EQ(FrameRequested(credit, 30, kScreenFrameSkip, false), expected);
   }
-  const uint32_t both = kScreenFrameSkipping | kScreenSkipOnlyUnchanged;
+  const uint32_t both = kScreenFrameSkip | kScreenSkipUnchanged;
   EXPECT_EQ(CountRequests(400, 45, both, true), 300);   // unchanged: three quarters
   EXPECT_EQ(CountRequests(400, 45, both, false), 400);  // changed: every frame
   EXPECT_EQ(CountRequests(400, 30, 0, true), 400);      // skipping off
-  EXPECT_EQ(CountRequests(600, 60, kScreenFrameSkipping, true), 600);
+  EXPECT_EQ(CountRequests(600, 60, kScreenFrameSkip, true), 600);
 }
 
 }  // namespace

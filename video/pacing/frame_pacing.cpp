@@ -17,11 +17,11 @@ uint32_t FrameTickSleep(FrameClock& clock, uint32_t now) {
 
 bool FrameRequested(uint32_t& credit, uint32_t renderRate, uint32_t screenFlags,
                     bool sceneUnchanged) {
-  if ((screenFlags & kScreenFrameSkipping) == 0) {
+  if ((screenFlags & kScreenFrameSkip) == 0) {
     return true;
   }
   const uint32_t sum = credit + renderRate * 65536u / 60u;
-  const bool onlyUnchanged = (screenFlags & kScreenSkipOnlyUnchanged) != 0;
+  const bool onlyUnchanged = (screenFlags & kScreenSkipUnchanged) != 0;
   if (sum < 0x10000u && (!onlyUnchanged || sceneUnchanged)) {
     credit = sum;
     return false;

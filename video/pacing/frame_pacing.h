@@ -3,6 +3,8 @@
 // time, the 60 Hz frame tick on the game clock, and frame skipping by credit.
 #include <cstdint>
 
+#include "plugin/video.h"
+
 inline constexpr uint32_t kRenderRateMax = 60;
 inline constexpr uint32_t kRenderRateMin = 30;
 
@@ -19,13 +21,9 @@ struct FrameClock {
 // the current period, between 1 and the period.
 uint32_t FrameTickSleep(FrameClock& clock, uint32_t now);
 
-// Screen flags of Open.
-inline constexpr uint32_t kScreenModeMask = 0x3;
-inline constexpr uint32_t kScreenFrameSkipping = 1u << 28;
-inline constexpr uint32_t kScreenSkipOnlyUnchanged = 1u << 29;
 
 // Whether a frame is requested this game frame; credit keeps the fraction of
-// a frame the render rate leaves over. With kScreenSkipOnlyUnchanged a changed
+// a frame the render rate leaves over. With kScreenSkipUnchanged a changed
 // scene is always drawn.
 bool FrameRequested(uint32_t& credit, uint32_t renderRate, uint32_t screenFlags,
                     bool sceneUnchanged);
