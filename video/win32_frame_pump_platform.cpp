@@ -10,10 +10,6 @@ namespace {
 // Signal 2 is the close request; bit 31 only tests it.
 constexpr uint32_t kTestCloseRequest = 0x80000002u;
 
-// _IAudioLayer slot 4 is Update(mode). The audio interfaces are declared
-// with the audio device; until then the slot is called by its number.
-constexpr int kAudioLayerUpdateSlot = 4;
-using AudioUpdateSlot = int(__thiscall*)(void* self, int mode);
 
 }  // namespace
 
@@ -47,7 +43,5 @@ bool Win32FramePumpPlatform::Minimised() {
 }
 
 void Win32FramePumpPlatform::UpdateSound(int mode) {
-  void* audio = Host().services->AudioLayer();
-  auto* slots = *static_cast<AudioUpdateSlot**>(audio);
-  slots[kAudioLayerUpdateSlot](audio, mode);
+  Host().services->AudioLayer()->Update(mode);
 }

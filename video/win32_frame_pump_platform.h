@@ -3,6 +3,7 @@
 // the render thread, through the service table.
 #include "video/frame_pump.h"
 #include "video/render_thread.h"
+#include "plugin/audio.h"
 
 bool OnMainThread();
 
@@ -18,16 +19,14 @@ class Win32FramePumpPlatform final : public FramePumpPlatform {
   bool CloseRaised() override;
   void ClearClose() override;
   bool Minimised() override;
-  void PauseSound() override { UpdateSound(kPauseAll); }
-  void ResumeSound() override { UpdateSound(kResumeAll); }
+  void PauseSound() override { UpdateSound(kAudioSuspend); }
+  void ResumeSound() override { UpdateSound(kAudioResume); }
   void WaitPresent() override { render_->WaitPresent(); }
   void RequestFrame() override { render_->RequestFrame(); }
   void WaitSnapshot() override { render_->WaitSnapshot(); }
   bool SceneUnchanged() override { return render_->SceneUnchanged(); }
 
  private:
-  static constexpr int kPauseAll = 2;
-  static constexpr int kResumeAll = 1;
   static void UpdateSound(int mode);
 
   RenderThread* render_ = nullptr;
