@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdlib>
 #include <utility>
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // A random source that answers its values in order, starting over at the end.
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "game/work/work_random.h"
