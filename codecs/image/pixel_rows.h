@@ -1,0 +1,31 @@
+#pragma once
+// Writes decoded picture rows into 32-bit pixels: only the source rectangle,
+// colour-keyed pixels left untouched, alpha from the companion or 0xFF.
+#include <cstdint>
+
+#include "codecs/image/decode_job.h"
+
+namespace picture {
+
+class PixelRows {
+ public:
+  // palette: rows hold palette indexes, else blue, green, red triples.
+  PixelRows(const DecodeJob& job, bool palette, bool alpha);
+
+  // Takes the next picture row; stored rows of the picture beyond the
+  // rectangle are skipped.
+  void Row(const uint8_t* values);
+  // Every row of the source rectangle has been written.
+  bool Done() const { return row_ >= job_.source.bottom; }
+  uint32_t RowBytes() const { return uint32_t(job_.width) * (palette_ ? 1u : 3u); }
+  uint32_t RowStride() const;
+
+ private:
+  const DecodeJob& job_;
+  const bool palette_;
+  const uint8_t* alpha_;
+  uint8_t* out_;
+  int32_t row_ = 0;
+};
+
+}  // namespace picture
