@@ -176,6 +176,7 @@ function(engine_add_subfolders)
       add_subdirectory(${dir})
     endif()
   endforeach()
+endfunction()
 
 # A benchmark: a native program (not a test) that times our code against the
 # usual library on the same input and prints rates and ratios. Native build
