@@ -89,9 +89,17 @@ def font():
     return ImageFont.load_default()
 
 
-def label_picture(draw, width, text):
-    draw.rectangle((0, 0, width - 1, 11), fill=(0, 0, 0, 255))
-    draw.text((2, 0), text, fill=(255, 255, 255, 255), font=font())
+def shadowed_text(draw, at, text):
+    draw.text((at[0] + 1, at[1] + 1), text, fill=(0, 0, 0, 255), font=font())
+    draw.text(at, text, fill=(255, 255, 255, 255), font=font())
+
+
+def label_picture(draw, entry, height):
+    """The name at the top left, and the label below it where it fits and
+    no cell numbers are drawn."""
+    shadowed_text(draw, (3, 1), entry.name)
+    if height >= 28 and entry.layout == "-":
+        shadowed_text(draw, (3, 13), entry.label)
 
 
 def draw_picture(entry):
@@ -113,8 +121,9 @@ def draw_picture(entry):
                 base = family_colour(entry.name)
                 draw.rectangle(box, fill=tuple(max(0, c - shade) for c in base[:3]) + (255,),
                                outline=(255, 255, 255, 255))
-                draw.text((box[0] + 3, box[1] + 2), str(row * cols + col), fill=(0, 0, 0, 255), font=font())
-    label_picture(draw, width, entry.name)
+                number = str(row * cols + col)
+                shadowed_text(draw, (box[2] - 6 * len(number) - 2, box[3] - 12), number)
+    label_picture(draw, entry, height)
     return image
 
 
@@ -168,7 +177,7 @@ class Maker:
         self.args = args
         self.project = Path(args.project)
         self.work = Path(args.work)
-        self.scripts = Path(args.manifest).parent / "scripts"
+        self.scripts = Path(args.manifest).parent / "scripts"  # script sources beside the manifest
         spec = importlib.util.spec_from_file_location("make_icon", self.project / "tools/make_icon.py")
         self.icons = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(self.icons)
