@@ -6,7 +6,7 @@ files.
 Every file is drawn or synthesised here, with fixed seeds and no time stamps,
 so the same sources give the same bytes: pictures with Pillow through
 picture_write, cursors through tools/make_icon.py, music with sox and
-twolame, effects with sox, voices with espeak-ng (and sox for MS-ADPCM),
+twolame, effects with sox, movies (MPEG-1 system streams) with ffmpeg, voices with espeak-ng (and sox for MS-ADPCM),
 scripts through mes_assemble, archives through mrg_pack with a fixed time.
 """
 import argparse
@@ -28,6 +28,7 @@ INDEXED_TYPES = "34"  # palette pictures
 RATE = 22050  # effects and voices
 MUSIC_RATE = 32000
 NOTE_MS = 250
+MOVIE_FPS = 30
 
 
 class ManifestError(Exception):
@@ -310,6 +311,27 @@ class Maker:
         self.run("espeak-ng", "-v", "ja", "-s", 190, "-w", speech, entry.label)
         encoding = ["-e", "ms-adpcm"] if entry.layout == "adpcm" else ["-e", "signed-integer", "-b", 16]
         self.run("sox", "-R", "-D", speech, *encoding, out)
+
+    def make_movie(self, entry, out, option):
+        width, height = entry.dimensions()
+        m = re.fullmatch(r"(\d+)ms", entry.layout)
+        if not m or int(m[1]) == 0 or width % 2 or height % 2:
+            entry.fail("a movie has an even size and its layout is its length NNNms")
+        frames = max(1, int(m[1]) * MOVIE_FPS // 1000)
+        raw = self.work / "raw" / f"{entry.name}.rgb"
+        with open(raw, "wb") as pixels:
+            for frame in range(frames):
+                image = Image.new("RGBA", (width, height), family_colour(entry.name))
+                draw = ImageDraw.Draw(image)
+                label_picture(draw, entry, height)
+                shadowed_text(draw, (width // 2 - 10, height // 2 - 6), str(frame))
+                draw.rectangle((0, height - 6, (width - 1) * (frame + 1) // frames, height - 1), fill=(255, 255, 255, 255))
+                pixels.write(image.convert("RGB").tobytes())
+        self.run("ffmpeg", "-loglevel", "error", "-y", "-threads", 1,
+                 "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", MOVIE_FPS, "-i", raw,
+                 "-f", "lavfi", "-i", f"sine=frequency=330:duration={frames / MOVIE_FPS}:sample_rate=44100",
+                 "-c:v", "mpeg1video", "-b:v", "600k", "-c:a", "mp2", "-b:a", "128k", "-ac", 2, "-shortest",
+                 "-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", -1, "-f", "mpeg", out)
 
     def make_script(self, entry, out, option):
         self.run(self.args.mes_assemble, self.scripts / entry.layout, out)

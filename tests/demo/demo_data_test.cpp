@@ -5,6 +5,7 @@
 // manifest check at another manifest's data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -252,6 +253,19 @@ void CheckVoice(const ManifestEntry& e, const Bytes& file) {
 
 void CheckScript(const ManifestEntry& e, const Bytes& file) { EXPECT_FALSE(file.empty()); }
 
+// An MPEG-1 system stream whose video sequence has the line's size.
+void CheckMovie(const ManifestEntry& e, const Bytes& file) {
+  const Size size = PictureSize(e);
+  ASSERT_GE(file.size(), 12u);
+  EXPECT_EQ(U32(file, 0), 0xBA010000u);  // pack start code
+  EXPECT_EQ(file[4] & 0xF0, 0x20);       // an MPEG-1 pack header
+  const uint8_t sequence[] = {0, 0, 1, 0xB3};
+  const auto at = std::search(file.begin(), file.end(), std::begin(sequence), std::end(sequence));
+  ASSERT_LT(at - file.begin() + 7, std::ptrdiff_t(file.size()));
+  EXPECT_EQ(at[4] << 4 | at[5] >> 4, size.width);
+  EXPECT_EQ((at[5] & 0x0F) << 8 | at[6], size.height);
+}
+
 TEST(GameFileNames, LiteralsWithADataExtensionAndBarePictureNamesCount) {
   struct Case {
     const char* source;
@@ -281,7 +295,7 @@ TEST(DemoManifest, EveryFileIsBuiltAsItsLineSays) {
   const std::map<std::string, Check> checks = {
       {"mcg", CheckPicture},   {"mca", CheckAnimation}, {"alpha", CheckAlpha},   {"mask", CheckMask},
       {"clickmap", CheckClickMap}, {"cursor", CheckCursor}, {"music", CheckMusic}, {"effect", CheckEffect},
-      {"voice", CheckVoice},   {"script", CheckScript},
+      {"voice", CheckVoice},   {"script", CheckScript}, {"movie", CheckMovie},
   };
   const std::vector<ManifestEntry> entries = demodata::ReadManifest(Setting("DEMO_MANIFEST", DEMO_MANIFEST));
   ASSERT_FALSE(entries.empty());
