@@ -134,8 +134,13 @@ class _IDirectGraphics {
   virtual int EndFrame() = 0;                             // 22: -2 Present failed
   virtual int PresentFrame() = 0;                         // 23
   virtual int BeginCapture() = 0;                         // 24
-  virtual int EndCapture(CaptureTarget* target) = 0;      // 25
-  virtual int CancelCapture() = 0;                        // 26
+  // 25: 0; -1 null (the capture stays open) or failed (the capture is
+  // over); -2 not the capturing thread.
+  virtual int EndCapture(CaptureTarget* target) = 0;
+  // 26: presents; 0, or -1 while the program is ending, the window is gone,
+  // or the last EndCapture failed otherwise than through a lost device (a
+  // retry would fail the same way).
+  virtual int CancelCapture() = 0;
   virtual int Repaint() = 0;                              // 27
   virtual int RestoreDevice() = 0;                        // 28
   virtual int SetFullScreen(int flag) = 0;                // 29: main thread

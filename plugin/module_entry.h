@@ -18,6 +18,9 @@ struct HostBinding {
 // This module's binding.
 HostBinding& Host();
 
+// The driver root as the driver front holds it (null without a driver).
+inline _IDirectX* DriverRoot() { return Host().driver ? Host().driver->root : nullptr; }
+
 enum class ModuleKind {
   Plugin,      // asks the system object, the driver front, the codec chain and the table
   GameModule,  // asks only the system object and the table, hands nothing over

@@ -3,6 +3,7 @@
 // service table 0x74) and fonts, typefaces and IME text input (_IFont, 0x78).
 #include <cstdint>
 
+#include "plugin/device_slots.h"
 #include "plugin/records.h"
 
 // <windows.h> maps CreateFont to CreateFontA; the slot keeps its own name.
@@ -25,6 +26,7 @@ struct ImeInput {
   uint32_t kind;
   uint16_t code;  // an ANSI byte of WM_CHAR, or one UTF-16 unit of an IME result
 };
+static_assert(sizeof(ImeInput) == 8);
 
 enum ImeInputKind : uint32_t {
   kImeNone = 0,
@@ -57,3 +59,10 @@ class _IFont {
   virtual int ToWideChar(const char* text, wchar_t* out) = 0;       // 12: UTF-16 units with the terminator
   virtual int ReleaseFont(_IBaseFont* font) = 0;                    // 13
 };
+
+static_assert(SlotWordsMatch<&_IResource::Destroy, &_IResource::OpenMedia, &_IResource::GetMediaInfo>(
+    device_slots::kResource));
+static_assert(SlotWordsMatch<&_IFont::Destroy, &_IFont::CreateFont, &_IFont::SetFontFace, &_IFont::SetFontSize,
+                             &_IFont::SetFontStyle, &_IFont::GetFaceCount, &_IFont::GetFaceName, &_IFont::SetIME,
+                             &_IFont::GetIMEOpen, &_IFont::SetIMEPosition, &_IFont::GetIMEInput,
+                             &_IFont::IsDoubleByte, &_IFont::ToWideChar, &_IFont::ReleaseFont>(device_slots::kFont));

@@ -409,7 +409,7 @@ int DirectGraphics::RestoreDevice() {
     GraphicsHost& host = CurrentGraphicsHost();
     if (IsWindow(state_.presentParameters.hDeviceWindow) && !host.IsEnding()) {
       host.Sleep(100);
-      if (FAILED(state_.device->Reset(&state_.presentParameters))) {
+      if (FAILED(ResetDevice())) {
         ReleaseMutex(state_.deviceMutex);
         return -3;
       }

@@ -38,6 +38,7 @@ struct GraphicsState {
   int32_t clearOnBegin;
   int32_t screenSized;  // the client area covered the screen at creation
   DWORD captureThread;
+  int32_t captureRefused;  // EndCapture failed for good; the next cancel answers -1
   int32_t maskTexelBits;
   char displayDeviceName[32];     // DISPLAY_DEVICEA DeviceName of display 0
   char displayDeviceString[128];  // its DeviceString
@@ -94,6 +95,14 @@ class DirectGraphics : public _IDirectGraphics {
   virtual HRESULT CheckTextureFormat(D3DFORMAT adapterFormat, D3DFORMAT format);
   // The screen's bits per pixel.
   virtual int ReadDesktopBits();
+  // ChangeDisplaySettingsA.
+  virtual LONG ChangeDisplayMode(DEVMODEA* mode, DWORD flags);
+  // The device's own answers: Reset with the present parameters,
+  // TestCooperativeLevel, and the captured frame fetched and locked for
+  // reading (the system-memory copy, or the lockable capture target).
+  virtual HRESULT ResetDevice();
+  virtual HRESULT CooperativeLevel();
+  virtual HRESULT LockCapturedFrame(IDirect3DSurface9** source, D3DLOCKED_RECT* locked);
 
   GraphicsState& State() { return state_; }
   _ID3DTexture* TextureManager() const;
@@ -104,6 +113,9 @@ class DirectGraphics : public _IDirectGraphics {
 
  private:
   int ColourDepthCheck();
+  void ChangeMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD flags);
+  bool ReadBackCapture(const CaptureTarget& target);
+  void LeaveCaptureScene();
   bool LoadVertexShader();
   bool PresentAndRecover();
   void ClearAndPresent();

@@ -43,8 +43,7 @@ int DirectGraphics::BeginCapture() {
   d->CreateRenderTarget(pp.BackBufferWidth, pp.BackBufferHeight, pp.BackBufferFormat,
                         D3DMULTISAMPLE_NONE, 0, state_.readBackSurface == nullptr,
                         &state_.captureTarget, nullptr);
-  // Without a target the frame goes nowhere; EndCapture then fails and the
-  // caller's CancelCapture ends the capture.
+  // Without a target the frame goes nowhere and EndCapture refuses it.
   if (state_.captureTarget) {
     d->GetRenderTarget(0, &state_.savedRenderTarget);
     d->SetRenderTarget(0, state_.captureTarget);
@@ -52,46 +51,69 @@ int DirectGraphics::BeginCapture() {
     d->BeginScene();
   }
   state_.captureThread = GetCurrentThreadId();
+  state_.captureRefused = 0;
   return 0;
+}
+
+HRESULT DirectGraphics::LockCapturedFrame(IDirect3DSurface9** source, D3DLOCKED_RECT* locked) {
+  *source = state_.captureTarget;
+  if (state_.readBackSurface) {
+    const HRESULT copied =
+        state_.device->GetRenderTargetData(state_.captureTarget, state_.readBackSurface);
+    if (FAILED(copied)) return copied;
+    *source = state_.readBackSurface;
+  }
+  return (*source)->LockRect(locked, nullptr, D3DLOCK_READONLY);
+}
+
+HRESULT DirectGraphics::CooperativeLevel() { return state_.device->TestCooperativeLevel(); }
+
+// Writes the captured frame into the target as 32-bit pixels; false when the
+// target does not fit, the back buffer has a format the read-back does not
+// know, or the frame cannot be read.
+bool DirectGraphics::ReadBackCapture(const CaptureTarget& target) {
+  const UINT width = state_.presentParameters.BackBufferWidth;
+  const UINT height = state_.presentParameters.BackBufferHeight;
+  const D3DFORMAT format = state_.presentParameters.BackBufferFormat;
+  const bool sixteenBit = format == D3DFMT_R5G6B5;
+  if (!TargetFits(target, width, height) || !state_.captureTarget ||
+      (!sixteenBit && format != D3DFMT_X8R8G8B8 && format != D3DFMT_A8R8G8B8))
+    return false;
+  IDirect3DSurface9* source = nullptr;
+  D3DLOCKED_RECT locked{};
+  if (FAILED(LockCapturedFrame(&source, &locked))) return false;
+  if (sixteenBit)
+    ReadBackR5G6B5(static_cast<uint32_t*>(target.pixels), locked.Pitch / 2,
+                   static_cast<const uint16_t*>(locked.pBits), int(width), int(height),
+                   target.pitch / 4);
+  else
+    kReadBackKernels[state_.cpuLevel](target.pixels, locked.pBits, int(width), int(height),
+                                      target.pitch, locked.Pitch);
+  source->UnlockRect();
+  return true;
+}
+
+// Closes the capture's scene and gives the device its own render target back.
+void DirectGraphics::LeaveCaptureScene() {
+  if (!state_.savedRenderTarget) return;
+  state_.device->EndScene();
+  state_.device->SetRenderTarget(0, state_.savedRenderTarget);
+  ReleaseAndClear(state_.savedRenderTarget);
 }
 
 int DirectGraphics::EndCapture(CaptureTarget* target) {
   if (!target) return -1;
   if (GetCurrentThreadId() != state_.captureThread) return -2;
-  const UINT width = state_.presentParameters.BackBufferWidth;
-  const UINT height = state_.presentParameters.BackBufferHeight;
-  const D3DFORMAT format = state_.presentParameters.BackBufferFormat;
-  const bool sixteenBit = format == D3DFMT_R5G6B5;
-  if (!TargetFits(*target, width, height) || !state_.captureTarget ||
-      (!sixteenBit && format != D3DFMT_X8R8G8B8 && format != D3DFMT_A8R8G8B8))
-    return -1;
-
-  IDirect3DDevice9* d = state_.device;
-  d->EndScene();
-  d->SetRenderTarget(0, state_.savedRenderTarget);
-  ReleaseAndClear(state_.savedRenderTarget);
-
-  IDirect3DSurface9* source = state_.captureTarget;
-  if (state_.readBackSurface) {
-    if (FAILED(d->GetRenderTargetData(state_.captureTarget, state_.readBackSurface))) return -3;
-    source = state_.readBackSurface;
-  }
-  D3DLOCKED_RECT locked{};
-  if (FAILED(source->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return -3;
-  if (sixteenBit)
-    ReadBackR5G6B5(static_cast<uint32_t*>(target->pixels), locked.Pitch / 2,
-                   static_cast<const uint16_t*>(locked.pBits), int(width), int(height),
-                   target->pitch / 4);
-  else
-    kReadBackKernels[state_.cpuLevel](target->pixels, locked.pBits, int(width), int(height),
-                                      target->pitch, locked.Pitch);
-  source->UnlockRect();
-
+  LeaveCaptureScene();
+  const bool readBack = ReadBackCapture(*target);
+  // Only a lost device can give a later try another outcome: any other
+  // refusal makes the caller's cancel answer -1, so that it stops retrying.
+  if (!readBack) state_.captureRefused = CooperativeLevel() == D3D_OK;
   ReleaseCaptureObjects();
   ResetEvent(state_.inFrameEvent);
   ReleaseMutex(state_.deviceMutex);
   CurrentGraphicsHost().Sleep(0);
-  return 0;
+  return readBack ? 0 : -1;
 }
 
 void DirectGraphics::ReleaseCaptureObjects() {
@@ -103,16 +125,14 @@ void DirectGraphics::ReleaseCaptureObjects() {
 }
 
 int DirectGraphics::CancelCapture() {
-  // A capture that EndCapture refused still has its scene open on the
-  // capture target: close it and give the device its own target back.
-  if (state_.savedRenderTarget) {
-    state_.device->EndScene();
-    state_.device->SetRenderTarget(0, state_.savedRenderTarget);
-  }
+  LeaveCaptureScene();
   ReleaseCaptureObjects();
   if (WaitForSingleObject(state_.inFrameEvent, 0) == WAIT_OBJECT_0) {
     ResetEvent(state_.inFrameEvent);
     ReleaseMutex(state_.deviceMutex);
   }
-  return PresentAndRecover() ? 0 : -1;
+  const bool refused = state_.captureRefused;
+  state_.captureRefused = 0;
+  const bool presented = PresentAndRecover();
+  return presented && !refused ? 0 : -1;
 }

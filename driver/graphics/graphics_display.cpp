@@ -51,10 +51,9 @@ DEVMODEA MakeMode(DWORD width, DWORD height, DWORD bits, DWORD refresh) {
   return mode;
 }
 
-void ChangeMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD flags) {
-  DEVMODEA mode = MakeMode(width, height, bits, refresh);
-  ChangeDisplaySettingsA(&mode, flags);
-}
+// A full-screen switch tries Reset this often, 100 ms apart, before it leaves
+// the restore to the main loop's RestoreDevice.
+constexpr int kFullScreenResetTries = 20;
 
 // The refresh rate for a full-screen mode of display device `device`.
 DWORD RefreshRateFor(const char* device, DWORD width, DWORD height, DWORD bits) {
@@ -98,13 +97,24 @@ LRESULT CALLBACK FullScreenKeyboardHook(int code, WPARAM message, LPARAM data) {
 
 bool FullScreenKeyboardHookInstalled() { return keyboardHook != nullptr; }
 
+LONG DirectGraphics::ChangeDisplayMode(DEVMODEA* mode, DWORD flags) {
+  return ChangeDisplaySettingsA(mode, flags);
+}
+
+HRESULT DirectGraphics::ResetDevice() { return state_.device->Reset(&state_.presentParameters); }
+
+void DirectGraphics::ChangeMode(DWORD width, DWORD height, DWORD bits, DWORD refresh, DWORD flags) {
+  DEVMODEA mode = MakeMode(width, height, bits, refresh);
+  ChangeDisplayMode(&mode, flags);
+}
+
 int DirectGraphics::ColourDepthCheck() {
   const ScreenValues screen = ReadScreen();
   const int bits = ReadDesktopBits();
   if (bits == 32 || bits == 16) return 0;
   const DWORD refresh = screen.refresh == -1 ? kNoRefresh : DWORD(screen.refresh);
   DEVMODEA mode = MakeMode(screen.width, screen.height, 16, refresh);
-  if (ChangeDisplaySettingsA(&mode, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) {
+  if (ChangeDisplayMode(&mode, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) {
     MessageBoxA(nullptr,
                 "色深度の最低動作環境を満たしていません。\n最低動作環境を満たした環境で実行して下さい。",
                 "[QX-14] Video Device Error!!", MB_TOPMOST | MB_ICONERROR);
@@ -117,6 +127,9 @@ int DirectGraphics::ColourDepthCheck() {
       "[QX-14] Video Device Information", MB_TOPMOST | MB_ICONINFORMATION | MB_YESNO);
   if (answer != IDYES) return -1;
   ChangeMode(screen.width, screen.height, 16, refresh, CDS_GLOBAL | CDS_UPDATEREGISTRY);
+  // Full screen changes the mode at the desktop's depth: that is 16 now, not
+  // the depth the display refused.
+  state_.desktopBits = 16;
   return 0;
 }
 
@@ -156,9 +169,17 @@ int DirectGraphics::SetFullScreen(int flag) {
   ChangeMode(width, height, DWORD(state_.desktopBits), refresh, CDS_FULLSCREEN);
 
   GraphicsHost& host = CurrentGraphicsHost();
-  while (state_.device && IsWindow(state_.presentParameters.hDeviceWindow) && !host.IsEnding()) {
+  for (int tries = 0;
+       state_.device && IsWindow(state_.presentParameters.hDeviceWindow) && !host.IsEnding();
+       ++tries) {
+    if (tries == kFullScreenResetTries) {
+      // The pump must go on: the main loop's RestoreDevice keeps trying, and
+      // a render thread that presents waits for it.
+      ResetEvent(state_.restoredEvent);
+      break;
+    }
     host.Sleep(100);
-    if (SUCCEEDED(state_.device->Reset(&state_.presentParameters))) {
+    if (SUCCEEDED(ResetDevice())) {
       ClearAndPresent();
       break;
     }

@@ -34,14 +34,17 @@ TileGrid GridOf(const TextureRecord& record) {
   return grid;
 }
 
-// The level-0 bits of the tiles that meet a texel rectangle, locked for the
-// life of the object; other tiles stay null, as the kernels expect.
+// The level-0 bits and pitches of the tiles that meet a texel rectangle,
+// locked for the life of the object; other tiles stay null, as the kernels
+// expect.
 class LockedTiles {
  public:
-  LockedTiles(IDirect3DTexture9** tiles, const TileGrid& grid, const TexelRect& rect,
-              int32_t texelBytes)
-      : textures_(tiles), count_(grid.count), bits_(new (std::nothrow) void*[grid.count]()) {
-    if (!bits_) return;
+  LockedTiles(IDirect3DTexture9** tiles, const TileGrid& grid, const TexelRect& rect)
+      : textures_(tiles),
+        count_(grid.count),
+        bits_(new (std::nothrow) void*[grid.count]()),
+        pitches_(new (std::nothrow) int32_t[grid.count]()) {
+    if (!bits_ || !pitches_) return;
     ok_ = true;
     ForEachTileIn(grid, rect, [&](int32_t index) {
       D3DLOCKED_RECT locked{};
@@ -50,26 +53,28 @@ class LockedTiles {
         return;
       }
       bits_[index] = locked.pBits;
-      // The kernels step through a tile by its side.
-      if (locked.Pitch != grid.side * texelBytes) ok_ = false;
+      pitches_[index] = locked.Pitch;
     });
   }
   ~LockedTiles() {
-    if (!bits_) return;
-    for (int32_t i = 0; i < count_; ++i)
-      if (bits_[i]) textures_[i]->UnlockRect(0);
+    if (bits_)
+      for (int32_t i = 0; i < count_; ++i)
+        if (bits_[i]) textures_[i]->UnlockRect(0);
     delete[] bits_;
+    delete[] pitches_;
   }
   LockedTiles(const LockedTiles&) = delete;
   LockedTiles& operator=(const LockedTiles&) = delete;
 
   bool Ok() const { return ok_; }
   void* const* Bits() const { return bits_; }
+  const int32_t* Pitches() const { return pitches_; }
 
  private:
   IDirect3DTexture9** textures_;
   int32_t count_;
   void** bits_;
+  int32_t* pitches_;
   bool ok_ = false;
 };
 
@@ -271,11 +276,11 @@ int D3DTextureManager::Upload(TextureRecord* record, const tagBITMAPINFOHEADER* 
   int result = 0;
   {
     MutexHold hold(record->textureMutex);
-    LockedTiles locked(record->tiles, GridOf(*record), texels, record->texelBits / 8);
+    LockedTiles locked(record->tiles, GridOf(*record), texels);
     if (locked.Ok())
-      kernel(locked.Bits(), pixels, texels.left, texels.top, texels.right - texels.left,
-             texels.bottom - texels.top, header->biWidth, header->biHeight, record->tileSide,
-             record->tilesPerRow);
+      kernel(locked.Bits(), locked.Pitches(), pixels, texels.left, texels.top,
+             texels.right - texels.left, texels.bottom - texels.top, header->biWidth,
+             header->biHeight, record->tileSide, record->tilesPerRow);
     else
       result = -2;
   }
@@ -294,12 +299,12 @@ int D3DTextureManager::UploadMask(TextureRecord* record, const uint8_t* alpha, i
   int result = 0;
   {
     MutexHold hold(record->maskMutex);
-    LockedTiles locked(record->maskTiles, GridOf(*record), texels, record->maskTexelBits / 8);
+    LockedTiles locked(record->maskTiles, GridOf(*record), texels);
     if (locked.Ok())
       kMaskKernels[record->maskTexelBits / 16](
-          locked.Bits(), alpha, texels.left + x, texels.top + y, texels.right, texels.bottom,
-          texels.left, texels.top, record->tileSide, record->tilesPerRow, sourceWidth,
-          sourceHeight);
+          locked.Bits(), locked.Pitches(), alpha, texels.left + x, texels.top + y, texels.right,
+          texels.bottom, texels.left, texels.top, record->tileSide, record->tilesPerRow,
+          sourceWidth, sourceHeight);
     else
       result = -2;
   }

@@ -6,11 +6,11 @@
 namespace {
 
 template <int TexelBytes>
-PLAIN_FORM void MaskKernelOf(void* const* tiles, const unsigned char* alpha, int sourceX,
-                             int sourceY, int endX, int endY, int startX, int startY, int side,
-                             int tilesPerRow, int sourceWidth, int sourceHeight) {
+PLAIN_FORM void MaskKernelOf(void* const* tiles, const int32_t* pitches, const unsigned char* alpha,
+                             int sourceX, int sourceY, int endX, int endY, int startX, int startY,
+                             int side, int tilesPerRow, int sourceWidth, int sourceHeight) {
   ForEachTileRun<TexelBytes>(
-      tiles, startX, startY, endX - startX, endY - startY, side, tilesPerRow,
+      tiles, pitches, startX, startY, endX - startX, endY - startY, side, tilesPerRow,
       [&](uint8_t* texels, int tx, int ty, int n) {
         const unsigned char* from =
             alpha + size_t(sourceY + ty - startY) * sourceWidth + (sourceX + tx - startX);

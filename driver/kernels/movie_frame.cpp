@@ -26,12 +26,13 @@ inline Rgb ToRgb(int32_t luma, const Chroma& c) {
 // texel of type Texel. Stretches start at even columns (column 0 or a tile
 // edge, and tile sides are even), so each word is read once.
 template <class Texel, class Convert>
-inline void ConvertFrame(void* const* tiles, const void* frame, int width, int height,
-                         int rowBytes, int side, int tilesPerRow, Convert convert) {
+inline void ConvertFrame(void* const* tiles, const int32_t* pitches, const void* frame, int width,
+                         int height, int rowBytes, int side, int tilesPerRow, Convert convert) {
   const auto* bytes = static_cast<const uint8_t*>(frame);
   const YuvToRgbTables& t = kYuvToRgb;
   ForEachTileRun<sizeof(Texel)>(
-      tiles, 0, 0, width, height, side, tilesPerRow, [&](uint8_t* texels, int x, int y, int n) {
+      tiles, pitches, 0, 0, width, height, side, tilesPerRow,
+      [&](uint8_t* texels, int x, int y, int n) {
         const uint8_t* word = bytes + size_t(y) * rowBytes + (x >> 1) * 4;
         for (int i = 0; i < n; i += 2, word += 4, texels += 2 * sizeof(Texel)) {
           const Chroma c = {t.vRed[word[3]], t.uGreen[word[1]] + t.vGreen[word[3]],
@@ -46,27 +47,27 @@ inline void ConvertFrame(void* const* tiles, const void* frame, int width, int h
       });
 }
 
-PLAIN_FORM void Yuy2ToA8R8G8B8(void* const* tiles, const void* frame, int width, int height,
-                               int rowBytes, int side, int tilesPerRow) {
-  ConvertFrame<uint32_t>(tiles, frame, width, height, rowBytes, side, tilesPerRow,
+PLAIN_FORM void Yuy2ToA8R8G8B8(void* const* tiles, const int32_t* pitches, const void* frame,
+                               int width, int height, int rowBytes, int side, int tilesPerRow) {
+  ConvertFrame<uint32_t>(tiles, pitches, frame, width, height, rowBytes, side, tilesPerRow,
                          [](const Rgb& c) {
                            return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 |
                                   uint32_t(c.b);
                          });
 }
 
-PLAIN_FORM void Yuy2ToA4R4G4B4(void* const* tiles, const void* frame, int width, int height,
-                               int rowBytes, int side, int tilesPerRow) {
-  ConvertFrame<uint16_t>(tiles, frame, width, height, rowBytes, side, tilesPerRow,
+PLAIN_FORM void Yuy2ToA4R4G4B4(void* const* tiles, const int32_t* pitches, const void* frame,
+                               int width, int height, int rowBytes, int side, int tilesPerRow) {
+  ConvertFrame<uint16_t>(tiles, pitches, frame, width, height, rowBytes, side, tilesPerRow,
                          [](const Rgb& c) { return PackA4R4G4B4(0xFF, c.r, c.g, c.b); });
 }
 
 // Texel x takes the 16 bits at byte 2x of its row: (Y0, U) for even x, (Y1,
 // V) for odd x.
-PLAIN_FORM void Yuy2Copy(void* const* tiles, const void* frame, int width, int height,
-                         int rowBytes, int side, int tilesPerRow) {
+PLAIN_FORM void Yuy2Copy(void* const* tiles, const int32_t* pitches, const void* frame, int width,
+                         int height, int rowBytes, int side, int tilesPerRow) {
   const auto* bytes = static_cast<const uint8_t*>(frame);
-  ForEachTileRun<2>(tiles, 0, 0, width, height, side, tilesPerRow,
+  ForEachTileRun<2>(tiles, pitches, 0, 0, width, height, side, tilesPerRow,
                     [&](uint8_t* texels, int x, int y, int n) {
                       std::memcpy(texels, bytes + size_t(y) * rowBytes + 2 * size_t(x),
                                   size_t(n) * 2);

@@ -7,8 +7,10 @@
 // for an odd width is one word more than width / 2.
 #include <cstdint>
 
-using MovieFrameKernel = void (*)(void* const* tiles, const void* frame, int width, int height,
-                                  int rowBytes, int tileSide, int tilesPerRow);
+// The rows of tile i are tilePitches[i] bytes apart.
+using MovieFrameKernel = void (*)(void* const* tiles, const int32_t* tilePitches, const void* frame,
+                                  int width, int height, int rowBytes, int tileSide,
+                                  int tilesPerRow);
 
 // Indexed by the media player's frame-format index: 0 YUY2 → A8R8G8B8, 1 YUY2
 // copy (two 16-bit texels per word), 2 YUY2 → A4R4G4B4.

@@ -1,7 +1,9 @@
 #pragma once
 // Addressing of a picture that is cut into square tiles: texel (x, y) lies in
-// tile (x div side) + tiles-per-row × (y div side), at texel (x mod side) +
-// side × (y mod side) of that tile's locked bits.
+// tile (x div side) + tiles-per-row × (y div side), in row (y mod side) and
+// column (x mod side) of that tile's locked bits. Each tile's rows are its
+// locked pitch apart, which a device may make wider than side texels.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -10,19 +12,21 @@
 // first texel of the stretch. Divides once per row and stretch, never per
 // texel. Tiles that are not locked (null) are passed over.
 template <int TexelBytes, class Run>
-inline void ForEachTileRun(void* const* tiles, int x, int y, int width, int height, int side,
-                           int tilesPerRow, Run&& run) {
+inline void ForEachTileRun(void* const* tiles, const int32_t* pitches, int x, int y, int width,
+                           int height, int side, int tilesPerRow, Run&& run) {
   const int endX = x + width;
   for (int row = y; row < y + height; ++row) {
     const int tileRowBase = tilesPerRow * (row / side);
-    const int texelRowBase = side * (row % side);
+    const int texelRow = row % side;
     int column = x;
     int tileColumn = x / side;
     int texelColumn = x % side;
     while (column < endX) {
       const int stretch = side - texelColumn < endX - column ? side - texelColumn : endX - column;
-      if (auto* tile = static_cast<uint8_t*>(tiles[tileColumn + tileRowBase])) {
-        run(tile + (texelRowBase + texelColumn) * TexelBytes, column, row, stretch);
+      const int index = tileColumn + tileRowBase;
+      if (auto* tile = static_cast<uint8_t*>(tiles[index])) {
+        run(tile + ptrdiff_t(texelRow) * pitches[index] + texelColumn * TexelBytes, column, row,
+            stretch);
       }
       column += stretch;
       ++tileColumn;

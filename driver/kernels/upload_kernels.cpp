@@ -12,11 +12,13 @@ namespace {
 // Converts each source pixel of the rectangle with convert(source pixel bytes,
 // old texel) into a texel of type Texel.
 template <int SourceBytes, class Texel, class Convert>
-inline void UploadEach(void* const* tiles, const void* source, int x, int y, int width, int height,
-                       int sourceWidth, int side, int tilesPerRow, Convert convert) {
+inline void UploadEach(void* const* tiles, const int32_t* pitches, const void* source, int x, int y,
+                       int width, int height, int sourceWidth, int side, int tilesPerRow,
+                       Convert convert) {
   const auto* pixels = static_cast<const uint8_t*>(source);
   ForEachTileRun<sizeof(Texel)>(
-      tiles, x, y, width, height, side, tilesPerRow, [&](uint8_t* texels, int sx, int sy, int n) {
+      tiles, pitches, x, y, width, height, side, tilesPerRow,
+      [&](uint8_t* texels, int sx, int sy, int n) {
         const uint8_t* from = pixels + (size_t(sy) * sourceWidth + sx) * SourceBytes;
         for (int i = 0; i < n; ++i, from += SourceBytes, texels += sizeof(Texel)) {
           Texel old;
@@ -27,75 +29,77 @@ inline void UploadEach(void* const* tiles, const void* source, int x, int y, int
       });
 }
 
-#define UPLOAD_KERNEL(name)                                                                     \
-  PLAIN_FORM void name(void* const* tiles, const void* source, int x, int y, int width,         \
-                       int height, int sourceWidth, int sourceHeight, int side, int tilesPerRow)
+#define UPLOAD_KERNEL(name)                                                                       \
+  PLAIN_FORM void name(void* const* tiles, const int32_t* pitches, const void* source, int x,     \
+                       int y, int width, int height, int sourceWidth, int sourceHeight, int side, \
+                       int tilesPerRow)
 
 UPLOAD_KERNEL(R5G6B5ToX1R5G5B5Kernel) {
-  UploadEach<2, uint16_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint16_t old) {
-                            return R5G6B5ToX1R5G5B5(Load16(p), old);
-                          });
+  UploadEach<2, uint16_t>(
+      tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+      [](const uint8_t* p, uint16_t old) { return R5G6B5ToX1R5G5B5(Load16(p), old); });
 }
 
 template <int SourceBytes>
 UPLOAD_KERNEL(ToX1R5G5B5Kernel) {
   UploadEach<SourceBytes, uint16_t>(
-      tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+      tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow,
       [](const uint8_t* p, uint16_t old) { return PackX1R5G5B5(p[2], p[1], p[0], old); });
 }
 
 UPLOAD_KERNEL(X1R5G5B5ToR5G6B5Kernel) {
-  UploadEach<2, uint16_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+  UploadEach<2, uint16_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow,
                           [](const uint8_t* p, uint16_t) { return X1R5G5B5ToR5G6B5(Load16(p)); });
 }
 
 template <int SourceBytes>
 UPLOAD_KERNEL(ToR5G6B5Kernel) {
   UploadEach<SourceBytes, uint16_t>(
-      tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+      tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow,
       [](const uint8_t* p, uint16_t) { return PackR5G6B5(p[2], p[1], p[0]); });
 }
 
 UPLOAD_KERNEL(Bits24ToA4R4G4B4Kernel) {
-  UploadEach<3, uint16_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint16_t) {
-                            return PackA4R4G4B4(0xFF, p[2], p[1], p[0]);
-                          });
+  UploadEach<3, uint16_t>(
+      tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+      [](const uint8_t* p, uint16_t) { return PackA4R4G4B4(0xFF, p[2], p[1], p[0]); });
 }
 
 // The source alpha is kept.
 UPLOAD_KERNEL(Bits32ToA4R4G4B4Kernel) {
-  UploadEach<4, uint16_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint16_t) {
-                            return PackA4R4G4B4(p[3], p[2], p[1], p[0]);
-                          });
+  UploadEach<4, uint16_t>(
+      tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+      [](const uint8_t* p, uint16_t) { return PackA4R4G4B4(p[3], p[2], p[1], p[0]); });
 }
 
 UPLOAD_KERNEL(X1R5G5B5ToA8R8G8B8Kernel) {
-  UploadEach<2, uint32_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+  UploadEach<2, uint32_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow,
                           [](const uint8_t* p, uint32_t) { return X1R5G5B5ToA8R8G8B8(Load16(p)); });
 }
 
 UPLOAD_KERNEL(R5G6B5ToA8R8G8B8Kernel) {
-  UploadEach<2, uint32_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
+  UploadEach<2, uint32_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow,
                           [](const uint8_t* p, uint32_t) { return R5G6B5ToA8R8G8B8(Load16(p)); });
 }
 
 UPLOAD_KERNEL(Bits24ToA8R8G8B8Kernel) {
-  UploadEach<3, uint32_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint32_t) {
+  UploadEach<3, uint32_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow, [](const uint8_t* p, uint32_t) {
                             return 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
                           });
 }
 
 // Copies each stretch with 16-byte moves and the remainder byte-wise.
 template <int TexelBytes>
-SSE2_FORM void CopySse2(void* const* tiles, const void* source, int x, int y, int width,
-                        int height, int sourceWidth, int side, int tilesPerRow) {
+SSE2_FORM void CopySse2(void* const* tiles, const int32_t* pitches, const void* source, int x,
+                        int y, int width, int height, int sourceWidth, int side, int tilesPerRow) {
   const auto* pixels = static_cast<const uint8_t*>(source);
   ForEachTileRun<TexelBytes>(
-      tiles, x, y, width, height, side, tilesPerRow, [&](uint8_t* texels, int sx, int sy, int n) {
+      tiles, pitches, x, y, width, height, side, tilesPerRow,
+      [&](uint8_t* texels, int sx, int sy, int n) {
         const uint8_t* from = pixels + (size_t(sy) * sourceWidth + sx) * TexelBytes;
         size_t bytes = size_t(n) * TexelBytes;
         for (; bytes >= 16; bytes -= 16, from += 16, texels += 16) {
@@ -109,21 +113,21 @@ SSE2_FORM void CopySse2(void* const* tiles, const void* source, int x, int y, in
 }  // namespace
 
 UPLOAD_KERNEL(Copy16BitPlain) {
-  UploadEach<2, uint16_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint16_t) { return Load16(p); });
+  UploadEach<2, uint16_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow, [](const uint8_t* p, uint16_t) { return Load16(p); });
 }
 
 UPLOAD_KERNEL(Copy32BitPlain) {
-  UploadEach<4, uint32_t>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow,
-                          [](const uint8_t* p, uint32_t) { return Load32(p); });
+  UploadEach<4, uint32_t>(tiles, pitches, source, x, y, width, height, sourceWidth, side,
+                          tilesPerRow, [](const uint8_t* p, uint32_t) { return Load32(p); });
 }
 
 UPLOAD_KERNEL(Copy16BitSse2) {
-  CopySse2<2>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow);
+  CopySse2<2>(tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow);
 }
 
 UPLOAD_KERNEL(Copy32BitSse2) {
-  CopySse2<4>(tiles, source, x, y, width, height, sourceWidth, side, tilesPerRow);
+  CopySse2<4>(tiles, pitches, source, x, y, width, height, sourceWidth, side, tilesPerRow);
 }
 
 UploadKernel g_uploadGroup0[kUploadGroup0Size] = {

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 // The source pixel (sx, sy) lies at byte (sy × sourceWidth + sx) × bytes per
-// pixel (rows packed, top-down) and goes to the tile texel of (sx, sy); tile
-// rows are side texels apart. sourceHeight is not used. Every variant converts
-// exactly the rectangle.
-using UploadKernel = void (*)(void* const* tiles, const void* source, int x, int y, int width,
-                              int height, int sourceWidth, int sourceHeight, int tileSide,
-                              int tilesPerRow);
+// pixel (rows packed, top-down) and goes to the tile texel of (sx, sy); the
+// rows of tile i are tilePitches[i] bytes apart. sourceHeight is not used.
+// Every variant converts exactly the rectangle.
+using UploadKernel = void (*)(void* const* tiles, const int32_t* tilePitches, const void* source,
+                              int x, int y, int width, int height, int sourceWidth,
+                              int sourceHeight, int tileSide, int tilesPerRow);
 
 // Upload group 0: targets with 16-bit texels.
 enum : int {
@@ -43,14 +43,18 @@ extern UploadKernel g_uploadGroup1[kUploadGroup1Size];
 void InstallUploadCopies(int cpuLevel);
 
 // The forms of the two copies, for tests that force a variant.
-void Copy16BitPlain(void* const* tiles, const void* source, int x, int y, int width, int height,
-                    int sourceWidth, int sourceHeight, int tileSide, int tilesPerRow);
-void Copy16BitSse2(void* const* tiles, const void* source, int x, int y, int width, int height,
-                   int sourceWidth, int sourceHeight, int tileSide, int tilesPerRow);
-void Copy32BitPlain(void* const* tiles, const void* source, int x, int y, int width, int height,
-                    int sourceWidth, int sourceHeight, int tileSide, int tilesPerRow);
-void Copy32BitSse2(void* const* tiles, const void* source, int x, int y, int width, int height,
-                   int sourceWidth, int sourceHeight, int tileSide, int tilesPerRow);
+void Copy16BitPlain(void* const* tiles, const int32_t* tilePitches, const void* source, int x,
+                    int y, int width, int height, int sourceWidth, int sourceHeight, int tileSide,
+                    int tilesPerRow);
+void Copy16BitSse2(void* const* tiles, const int32_t* tilePitches, const void* source, int x, int y,
+                   int width, int height, int sourceWidth, int sourceHeight, int tileSide,
+                   int tilesPerRow);
+void Copy32BitPlain(void* const* tiles, const int32_t* tilePitches, const void* source, int x,
+                    int y, int width, int height, int sourceWidth, int sourceHeight, int tileSide,
+                    int tilesPerRow);
+void Copy32BitSse2(void* const* tiles, const int32_t* tilePitches, const void* source, int x, int y,
+                   int width, int height, int sourceWidth, int sourceHeight, int tileSide,
+                   int tilesPerRow);
 
 // Source depth as the upload table counts it: the bit count, except 16 with a
 // green mask of 0x3E0, which is 15 (X1R5G5B5).

@@ -49,7 +49,7 @@ void MessageBoxWatcher::Poll() {
           if (std::find(answered.begin(), answered.end(), window) != answered.end()) return TRUE;
           answered.push_back(window);
           watcher->boxes_.push_back({title, WindowText(GetDlgItem(window, kMessageBoxTextId))});
-          PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          PostMessageA(window, WM_COMMAND, MAKEWPARAM(watcher->button_.load(), BN_CLICKED), 0);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(this));

@@ -23,6 +23,8 @@ class MessageBoxWatcher {
   ~MessageBoxWatcher();
   // Watches the boxes of another process from now on.
   void WatchProcess(uint32_t processId) { processId_ = processId; }
+  // Presses this button (a dialog command id such as IDYES) instead of OK.
+  void AnswerWith(int button) { button_ = button; }
   MessageBoxWatcher(const MessageBoxWatcher&) = delete;
   MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
 
@@ -33,6 +35,7 @@ class MessageBoxWatcher {
 
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> processId_;
+  std::atomic<int> button_{1};  // IDOK
   mutable std::mutex mutex_;
   std::vector<SeenBox> boxes_;
   std::vector<void*> answered_;

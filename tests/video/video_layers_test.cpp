@@ -224,22 +224,22 @@ TEST_F(VideoLayersTest, SwapLayersMovesANameToAFreeNumber) {
 }
 
 // An attached extend still holds the texture's mask when the layer goes.
-class RecordingCall final : public _IExtendCall {
+class RecordingCall final : public ExtendCallObject<RecordingCall> {
  public:
   explicit RecordingCall(videotest::RecordingTextures& textures) : textures_(textures) {}
-  int Destroy() override { return 0; }
-  int Release() override { return 0; }
-  int AttachLayer(LayerRecord*) override { return 0; }
-  int DetachLayer(LayerRecord* layer) override {
+  int Destroy() { return 0; }
+  int Release() { return 0; }
+  int AttachLayer(LayerRecord*) { return 0; }
+  int DetachLayer(LayerRecord* layer) {
     texturesAtDetach = textures_.live;
     textureAtDetach = layer->holder ? layer->holder->texture : nullptr;
     return 0;
   }
-  int Command(int, va_list) override { return 0; }
-  int IsRunning(int*) override { return 0; }
-  int Control(uint32_t) override { return 0; }
-  int OnFrame(LayerRecord*) override { return 0; }
-  int Tick() override { return 0; }
+  int Command(int, va_list) { return 0; }
+  int IsRunning(int*) { return 0; }
+  int Control(uint32_t) { return 0; }
+  int OnFrame(LayerRecord*) { return 0; }
+  int Tick() { return 0; }
 
   int texturesAtDetach = -1;
   TextureRecord* textureAtDetach = nullptr;

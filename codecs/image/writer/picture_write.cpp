@@ -106,9 +106,9 @@ int Mca(int argc, char** argv) {
     else if (flag == "--key-colour" && i + 1 < argc) colourKey = uint32_t(Number(argv[++i], 16));
     else Fail("unknown option " + flag);
   }
-  std::vector<picturewriter::McaFrameSpec> frames;
+  std::vector<picturewriter::McaFrameInput> frames;
   for (; i + 5 <= argc; i += 5) {
-    picturewriter::McaFrameSpec frame;
+    picturewriter::McaFrameInput frame;
     frame.image = Image(argv[i], argv[i + 1], argv[i + 4]);
     frame.x = int32_t(Number(argv[i + 2]));
     frame.y = int32_t(Number(argv[i + 3]));

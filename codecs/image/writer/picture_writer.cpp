@@ -303,14 +303,14 @@ Bytes WriteAcd(const RgbaImage& image) {
   return out;
 }
 
-Bytes WriteMca(const std::vector<McaFrameSpec>& frames, const McaOptions& options) {
+Bytes WriteMca(const std::vector<McaFrameInput>& frames, const McaOptions& options) {
   Check(!frames.empty(), "an .mca needs a frame");
   Check(options.bias <= 1, "bias must be 0 or 1");
   Check(picture::KnownType(options.type) && options.type >= 0x2D + options.bias, "frame type out of range");
   Check(options.type != '4' && options.type != '6' && options.type != '8', "frames carry no alpha");
   const bool indexed = IndexedType(options.type, options.indexed);
   Palette palette;
-  for (const McaFrameSpec& frame : frames) {
+  for (const McaFrameInput& frame : frames) {
     CheckImage(frame.image);
     if (indexed) palette.Add(frame.image);
   }
@@ -324,7 +324,7 @@ Bytes WriteMca(const std::vector<McaFrameSpec>& frames, const McaOptions& option
   const size_t table = out.size();
   out.resize(table + 4 * frames.size());
   for (size_t i = 0; i < frames.size(); ++i) {
-    const McaFrameSpec& frame = frames[i];
+    const McaFrameInput& frame = frames[i];
     PutU32(out, table + 4 * i, uint32_t(out.size()));
     Bytes data = PictureData(frame.image, options.type, indexed ? &palette : nullptr, options.bias == 1, 0);
     if (options.key && picture::mca::Scrambled(version)) picture::Scramble(data.data(), uint32_t(data.size()), options.key);

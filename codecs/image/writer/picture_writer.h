@@ -44,7 +44,7 @@ std::vector<uint8_t> WriteMcg(const RgbaImage& image, const McgOptions& options)
 // the nearest of the 100-level table.
 std::vector<uint8_t> WriteAcd(const RgbaImage& image);
 
-struct McaFrameSpec {
+struct McaFrameInput {
   RgbaImage image;
   int32_t x = 0, y = 0;
   std::optional<uint32_t> colourKey;     // 0xRRGGBB (or the palette colour's RGB)
@@ -57,7 +57,7 @@ struct McaOptions {
   bool indexed = false;                  // a shared palette from every frame
 };
 
-std::vector<uint8_t> WriteMca(const std::vector<McaFrameSpec>& frames, const McaOptions& options);
+std::vector<uint8_t> WriteMca(const std::vector<McaFrameInput>& frames, const McaOptions& options);
 
 // The stream writers, also used by the tests.
 std::vector<uint8_t> LzssEncode(const uint8_t* source, size_t size);

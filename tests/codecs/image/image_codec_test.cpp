@@ -44,9 +44,9 @@ picturewriter::RgbaImage Solid(int32_t w, int32_t h, uint32_t rgb) {
 const uint32_t kFrameColours[] = {0x101010, 0x202020, 0x303030, 0x404040};
 
 Bytes MouthFrames() {
-  std::vector<picturewriter::McaFrameSpec> frames;
+  std::vector<picturewriter::McaFrameInput> frames;
   for (int i = 0; i < 4; ++i) {
-    picturewriter::McaFrameSpec frame;
+    picturewriter::McaFrameInput frame;
     frame.image = Solid(4, 4, kFrameColours[i]);
     frame.x = 1;
     frame.y = 2;

@@ -304,10 +304,10 @@ const McaVariant kMcaVariants[] = {
     {'3', 1, 0xA5, false}, {'5', 0, 0, false}, {'5', 1, 0xC6, false}, {'7', 1, 0xE7, false},
 };
 
-std::vector<picturewriter::McaFrameSpec> Frames() {
-  std::vector<picturewriter::McaFrameSpec> frames;
+std::vector<picturewriter::McaFrameInput> Frames() {
+  std::vector<picturewriter::McaFrameInput> frames;
   for (int i = 0; i < 3; ++i) {
-    picturewriter::McaFrameSpec frame;
+    picturewriter::McaFrameInput frame;
     frame.image = MakeImage(5 + i, 3 + i, uint32_t(20 + i));
     frame.x = i;
     frame.y = 2 * i;
@@ -330,17 +330,17 @@ TEST(McaPictures, FramesRoundTrip) {
     ASSERT_TRUE(mca.Valid());
     ASSERT_EQ(mca.FrameCount(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
-      const auto& spec = frames[i];
+      const auto& expected = frames[i];
       GuardedSurface surface(12, 12);
-      ASSERT_EQ(mca.DrawFrame(i, spec.x + 1, spec.y + 1, surface.View()), 0);
-      for (int32_t y = 0; y < spec.image.height; ++y)
-        for (int32_t x = 0; x < spec.image.width; ++x) {
-          const bool keyed = spec.colourKey && picturetest::Rgb(spec.image, x, y) == *spec.colourKey;
-          ASSERT_EQ(surface.At(spec.x + 1 + x, spec.y + 1 + y), keyed ? kBackground : Argb(spec.image, x, y, false));
+      ASSERT_EQ(mca.DrawFrame(i, expected.x + 1, expected.y + 1, surface.View()), 0);
+      for (int32_t y = 0; y < expected.image.height; ++y)
+        for (int32_t x = 0; x < expected.image.width; ++x) {
+          const bool keyed = expected.colourKey && picturetest::Rgb(expected.image, x, y) == *expected.colourKey;
+          ASSERT_EQ(surface.At(expected.x + 1 + x, expected.y + 1 + y), keyed ? kBackground : Argb(expected.image, x, y, false));
         }
-      EXPECT_TRUE(surface.UntouchedOutside(spec.x + 1, spec.y + 1, spec.x + 1 + spec.image.width,
-                                           spec.y + 1 + spec.image.height));
-      EXPECT_EQ(mca.DrawFrame(i, 12 - spec.image.width + 1, 0, surface.View()), -1);  // past the right edge
+      EXPECT_TRUE(surface.UntouchedOutside(expected.x + 1, expected.y + 1, expected.x + 1 + expected.image.width,
+                                           expected.y + 1 + expected.image.height));
+      EXPECT_EQ(mca.DrawFrame(i, 12 - expected.image.width + 1, 0, surface.View()), -1);  // past the right edge
       EXPECT_TRUE(surface.GuardsIntact());
     }
     EXPECT_EQ(mca.DrawFrame(3, 0, 0, GuardedSurface(12, 12).View()), -1);

@@ -5,39 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 
-#include "host/proxy_slots.h"
 #include "plugin/media.h"
 #include "plugin/resource.h"
 #include "tests/support/fake_host.h"
 
 namespace {
-
-// The host forwards each slot with a fixed count of argument words; they
-// must be the words of the contract's signatures.
-template <typename Class, typename... Args>
-constexpr int Words(int (Class::*)(Args...)) {
-  return (0 + ... + int((sizeof(Args) + 3) / 4));
-}
-static_assert(Words(&_IResource::OpenMedia) == proxy_slots::kResource[1]);
-static_assert(Words(&_IResource::GetMediaInfo) == proxy_slots::kResource[2]);
-static_assert(std::size(proxy_slots::kResource) == 3);
-constexpr int kFontWords[] = {
-    Words(&_IFont::CreateFont),   Words(&_IFont::SetFontFace),    Words(&_IFont::SetFontSize),
-    Words(&_IFont::SetFontStyle), Words(&_IFont::GetFaceCount),   Words(&_IFont::GetFaceName),
-    Words(&_IFont::SetIME),       Words(&_IFont::GetIMEOpen),     Words(&_IFont::SetIMEPosition),
-    Words(&_IFont::GetIMEInput),  Words(&_IFont::IsDoubleByte),   Words(&_IFont::ToWideChar),
-    Words(&_IFont::ReleaseFont),
-};
-static_assert(std::size(proxy_slots::kFont) == std::size(kFontWords) + 1);
-constexpr bool FontWordsMatch() {
-  for (size_t i = 0; i < std::size(kFontWords); ++i)
-    if (kFontWords[i] != proxy_slots::kFont[i + 1]) return false;
-  return true;
-}
-static_assert(FontWordsMatch());
 
 // No host window: the device's messages go nowhere.
 class WindowEntry final : public _IWindow {

@@ -1,11 +1,11 @@
 // The graphics device and texture manager on a real 800×600 window: what is
 // drawn is read back through a capture and compared pixel by pixel.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -13,6 +13,7 @@
 #include "driver/graphics/display_modes.h"
 #include "driver/graphics/texture_manager.h"
 #include "tests/driver/graphics/graphics_window.h"
+#include "tests/driver/graphics/wide_pitch_texture.h"
 
 namespace {
 
@@ -32,6 +33,37 @@ uint32_t PatternPixel(int x, int y) {
   return 0xFF000000u | uint32_t((x * 7 + y * 3) & 0xFF) << 16 | uint32_t((x * 13 + y * 5) & 0xFF) << 8 |
          uint32_t((x ^ y) & 0xFF);
 }
+
+// The device with failures that Wine's cannot be made to show: a read-back
+// that fails, a device that is lost, a Reset that keeps failing.
+class InjectedDevice final : public DirectGraphics {
+ public:
+  HRESULT LockCapturedFrame(IDirect3DSurface9** source, D3DLOCKED_RECT* locked) override {
+    if (readBackFailures > 0) {
+      --readBackFailures;
+      return readBackError;
+    }
+    lost = false;
+    return DirectGraphics::LockCapturedFrame(source, locked);
+  }
+  HRESULT CooperativeLevel() override {
+    return lost ? D3DERR_DEVICELOST : DirectGraphics::CooperativeLevel();
+  }
+  HRESULT ResetDevice() override {
+    ++resets;
+    if (resetFailures > 0) {
+      --resetFailures;
+      return D3DERR_DEVICELOST;
+    }
+    return DirectGraphics::ResetDevice();
+  }
+
+  int readBackFailures = 0;
+  HRESULT readBackError = E_FAIL;
+  bool lost = false;  // until a read-back succeeds
+  int resetFailures = 0;
+  int resets = 0;
+};
 
 class GraphicsDeviceTest : public testing::Test {
  protected:
@@ -89,15 +121,15 @@ class GraphicsDeviceTest : public testing::Test {
     EXPECT_EQ(manager_->Draw(record, view), 0);
   }
 
-  static std::optional<DirectGraphics> storage_;
-  static DirectGraphics* graphics_;
+  static std::optional<InjectedDevice> storage_;
+  static InjectedDevice* graphics_;
   static DeviceOnWindow* device_;
   _ID3DTexture* manager_ = nullptr;
   std::vector<void*> handles_;
 };
 
-std::optional<DirectGraphics> GraphicsDeviceTest::storage_;
-DirectGraphics* GraphicsDeviceTest::graphics_ = nullptr;
+std::optional<InjectedDevice> GraphicsDeviceTest::storage_;
+InjectedDevice* GraphicsDeviceTest::graphics_ = nullptr;
 DeviceOnWindow* GraphicsDeviceTest::device_ = nullptr;
 
 TEST_F(GraphicsDeviceTest, APatternDrawnAtIdentityCapturesBackExactly) {
@@ -294,6 +326,57 @@ TEST_F(GraphicsDeviceTest, UploadsChangeOnlyTheClippedRectangle) {
   EXPECT_EQ(frame.At(150, 100), 0xFF000000u);
 }
 
+// Tiles that lock with rows wider than the side, as some devices give them:
+// every texel lands in its row and the bytes past the rows stay as they were.
+TEST_F(GraphicsDeviceTest, UploadsFollowTheLockedPitchOfEachTile) {
+  Picture pattern(300, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) pattern.Set(x, y, PatternPixel(x, y));
+  TextureRecord* record = nullptr;
+  ASSERT_EQ(manager_->CreateTexture(&record, 300, 200, kTextureAlpha32), 0);
+  handles_.push_back(record);
+  ASSERT_EQ(manager_->CreateMask(record), 0);
+  std::vector<uint8_t> alpha(300 * 200, 255);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 150; ++x) alpha[y * 300 + x] = 0;
+
+  struct Tiles {
+    IDirect3DTexture9** tiles;
+    std::vector<std::unique_ptr<graphicstest::WidePitchTexture>> wide;
+  };
+  Tiles sets[] = {{record->tiles, {}}, {record->maskTiles, {}}};
+  for (Tiles& set : sets)
+    for (int32_t i = 0; i < record->tileCount; ++i) {
+      set.wide.push_back(std::make_unique<graphicstest::WidePitchTexture>(set.tiles[i], 36));
+      set.tiles[i] = set.wide.back().get();
+    }
+  EXPECT_EQ(manager_->Upload(record, pattern.Header(), pattern.pixels.data(), nullptr), 0);
+  EXPECT_EQ(manager_->UploadMask(record, alpha.data(), 0, 0, 300, 200), 0);
+  for (Tiles& set : sets)
+    for (int32_t i = 0; i < record->tileCount; ++i) {
+      EXPECT_TRUE(set.wide[i]->PaddingHeld()) << "tile " << i;
+      set.tiles[i] = set.wide[i]->Real();
+    }
+
+  BeginCapture();
+  Draw(record, kBlendNormal);
+  const Frame withoutMask = EndCapture();
+  ASSERT_EQ(manager_->EnableMask(record, 1), 0);
+  BeginCapture();
+  Draw(record, kBlendNormal);
+  const Frame masked = EndCapture();
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const bool ok = withoutMask.At(x, y) == PatternPixel(x, y) &&
+                      masked.At(x, y) == (x < 150 ? 0xFF000000u : PatternPixel(x, y));
+      if (!ok && wrong++ < 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << withoutMask.At(x, y)
+                      << " and masked " << masked.At(x, y) << ", drawn " << PatternPixel(x, y);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(GraphicsDeviceTest, OtherSourceDepthsConvertOrAreLeftAlone) {
   Picture rgb565(16, 16, 16);
   rgb565.Fill(0xFFFF);  // white: 248, 252, 248
@@ -330,41 +413,117 @@ TEST_F(GraphicsDeviceTest, TextureCallsRefuseBadHandles) {
   EXPECT_EQ(manager_->CheckFormat(0x12345), -1);
 }
 
-TEST_F(GraphicsDeviceTest, EndCaptureChecksTheTargetAndCancelLeavesTheDeviceUsable) {
+TEST_F(GraphicsDeviceTest, EndCaptureOnlyForItsThreadAndANullTargetKeepsTheCaptureOpen) {
   Picture picture(16, 16);
   picture.Fill(0xFF336699);
   TextureRecord* record = Texture(picture);
-
   BeginCapture();
   Draw(record, kBlendNormal);
   EXPECT_EQ(graphics_->EndCapture(nullptr), -1);
-  std::vector<uint32_t> small(100 * 100, 0x12345678);
-  struct Case {
-    CaptureTarget target;
-    const char* name;
-  };
-  const Case refused[] = {
-      {{small.data(), 100, 100, 400, 32}, "smaller than the back buffer"},
-      {{small.data(), kWidth, kHeight, 400, 32}, "pitch narrower than a row"},
-      {{small.data(), kWidth, kHeight, kWidth * 2, 16}, "16 bits per pixel"},
-      {{nullptr, kWidth, kHeight, kWidth * 4, 32}, "no pixels"},
-  };
-  for (const Case& c : refused) {
-    CaptureTarget target = c.target;
-    EXPECT_EQ(graphics_->EndCapture(&target), -1) << c.name;
-  }
-  EXPECT_EQ(small[0], 0x12345678u);
-  EXPECT_EQ(small.back(), 0x12345678u);
   int answer = 0;
   std::thread other([&] {
-    CaptureTarget target{small.data(), kWidth, kHeight, kWidth * 4, 32};
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    CaptureTarget target{pixels.data(), kWidth, kHeight, kWidth * 4, 32};
     answer = graphics_->EndCapture(&target);
   });
   other.join();
   EXPECT_EQ(answer, -2);
-  EXPECT_EQ(graphics_->CancelCapture(), 0);
-  EXPECT_EQ(graphics_->CancelCapture(), 0);  // nothing left to release twice
-  // The device draws to its back buffer again, not to the abandoned target.
+  // Still open: the capturing thread ends it with the frame drawn.
+  EXPECT_EQ(EndCapture().At(0, 0), 0xFF336699u);
+}
+
+// The video device's capture: on a failed EndCapture it cancels and captures
+// again while the cancel succeeds, and answers -2 when a cancel fails. Gives
+// up after `limit` tries so that endless retrying fails the test.
+struct CaptureRun {
+  int result;  // 1 when still retrying at the limit
+  int tries;
+  int firstEndAnswer;  // EndCapture's answer on the first try
+};
+
+TEST_F(GraphicsDeviceTest, OnlyALostDeviceMakesTheCaptureTryAgain) {
+  Picture picture(16, 16);
+  picture.Fill(0xFF336699);
+  TextureRecord* record = Texture(picture);
+  std::vector<uint32_t> small(100 * 100, 0x12345678);
+  std::vector<uint32_t> whole(size_t(kWidth) * kHeight, 0x12345678);
+  const CaptureTarget fits{whole.data(), kWidth, kHeight, kWidth * 4, 32};
+  auto run = [&](CaptureTarget target, int limit = 5) {
+    CaptureRun outcome{1, limit, 0};
+    for (int tries = 1; tries <= limit; ++tries) {
+      BeginCapture();
+      Draw(record, kBlendNormal);
+      CaptureTarget given = target;
+      const int answer = graphics_->EndCapture(&given);
+      if (tries == 1) outcome.firstEndAnswer = answer;
+      if (answer == 0) return CaptureRun{0, tries, outcome.firstEndAnswer};
+      if (graphics_->CancelCapture() != 0) return CaptureRun{-2, tries, outcome.firstEndAnswer};
+    }
+    return outcome;
+  };
+  D3DFORMAT& format = graphics_->State().presentParameters.BackBufferFormat;
+  const D3DFORMAT backBufferFormat = format;
+  struct Case {
+    const char* name;
+    CaptureTarget target;
+    int readBackFailures;
+    HRESULT readBackError;
+    D3DFORMAT format;
+    CaptureRun expected;
+  };
+  const Case cases[] = {
+      {"smaller than the back buffer",
+       {small.data(), 100, 100, 400, 32},
+       0,
+       S_OK,
+       backBufferFormat,
+       {-2, 1, -1}},
+      {"pitch narrower than a row",
+       {small.data(), kWidth, kHeight, 400, 32},
+       0,
+       S_OK,
+       backBufferFormat,
+       {-2, 1, -1}},
+      {"16 bits per pixel",
+       {small.data(), kWidth, kHeight, kWidth * 2, 16},
+       0,
+       S_OK,
+       backBufferFormat,
+       {-2, 1, -1}},
+      {"no pixels",
+       {nullptr, kWidth, kHeight, kWidth * 4, 32},
+       0,
+       S_OK,
+       backBufferFormat,
+       {-2, 1, -1}},
+      {"a back buffer the read-back does not know", fits, 0, S_OK, D3DFMT_X1R5G5B5, {-2, 1, -1}},
+      {"a read-back that fails", fits, 1, E_FAIL, backBufferFormat, {-2, 1, -1}},
+      {"a read-back that the lost device fails",
+       fits,
+       1,
+       D3DERR_DEVICELOST,
+       backBufferFormat,
+       {0, 2, -1}},
+  };
+  for (const Case& c : cases) {
+    graphics_->readBackFailures = c.readBackFailures;
+    graphics_->readBackError = c.readBackError;
+    graphics_->lost = c.readBackError == D3DERR_DEVICELOST;
+    format = c.format;
+    const CaptureRun got = run(c.target);
+    format = backBufferFormat;
+    graphics_->readBackFailures = 0;
+    graphics_->lost = false;
+    EXPECT_EQ(got.result, c.expected.result) << c.name;
+    EXPECT_EQ(got.tries, c.expected.tries) << c.name;
+    EXPECT_EQ(got.firstEndAnswer, c.expected.firstEndAnswer) << c.name;
+  }
+  EXPECT_EQ(small[0], 0x12345678u);
+  EXPECT_EQ(small.back(), 0x12345678u);
+  EXPECT_EQ(whole[0], 0xFF336699u) << "the retried capture read the frame";
+
+  // After the refusals the device draws to its back buffer again, and frames
+  // and captures go on as before.
   IDirect3DDevice9* d = graphics_->State().device;
   IDirect3DSurface9* target = nullptr;
   IDirect3DSurface9* backBuffer = nullptr;
@@ -373,17 +532,7 @@ TEST_F(GraphicsDeviceTest, EndCaptureChecksTheTargetAndCancelLeavesTheDeviceUsab
   EXPECT_EQ(target, backBuffer);
   target->Release();
   backBuffer->Release();
-
-  // Frames and captures go on as before.
-  ASSERT_EQ(graphics_->BeginFrame(), 0);
-  EXPECT_EQ(graphics_->EndFrame(), 0);
-  BeginCapture();
-  Draw(record, kBlendNormal);
-  EXPECT_EQ(EndCapture().At(0, 0), 0xFF336699u);
-
-  // A cancel after a finished capture finds nothing left to release, and
-  // the window still presents.
-  EXPECT_EQ(graphics_->CancelCapture(), 0);
+  EXPECT_EQ(graphics_->CancelCapture(), 0) << "nothing left to cancel";
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(graphics_->BeginFrame(), 0);
     EXPECT_EQ(graphics_->EndFrame(), 0);
@@ -501,6 +650,22 @@ TEST_F(GraphicsDeviceTest, FullScreenInstallsTheKeyboardHookOnceAndRemovesIt) {
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(graphics_->GetFullScreen(nullptr), -1);
   // The device still presents after the resets.
+  ASSERT_EQ(graphics_->BeginFrame(), 0);
+  EXPECT_EQ(graphics_->EndFrame(), 0);
+}
+
+TEST_F(GraphicsDeviceTest, AFullScreenResetThatKeepsFailingLeavesTheRestoreToTheMainLoop) {
+  graphics_->resets = 0;
+  graphics_->resetFailures = 1000;
+  EXPECT_EQ(graphics_->SetFullScreen(1), 0);
+  EXPECT_EQ(graphics_->resets, 20) << "the switch gives up after two seconds of tries";
+  HANDLE restored = graphics_->State().restoredEvent;
+  EXPECT_EQ(WaitForSingleObject(restored, 0), WAIT_TIMEOUT) << "a restore is pending";
+  EXPECT_EQ(graphics_->RestoreDevice(), -3);
+  graphics_->resetFailures = 0;
+  EXPECT_EQ(graphics_->RestoreDevice(), 0);
+  EXPECT_EQ(WaitForSingleObject(restored, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(graphics_->SetFullScreen(0), 0);
   ASSERT_EQ(graphics_->BeginFrame(), 0);
   EXPECT_EQ(graphics_->EndFrame(), 0);
 }

@@ -34,6 +34,16 @@ class StoodInDevice final : public DirectGraphics {
     return DirectGraphics::CheckTextureFormat(adapterFormat, format);
   }
   int ReadDesktopBits() override { return desktopBits ? desktopBits : DirectGraphics::ReadDesktopBits(); }
+  LONG ChangeDisplayMode(DEVMODEA* mode, DWORD flags) override {
+    if (!recordModes) return DirectGraphics::ChangeDisplayMode(mode, flags);
+    modes.push_back({flags, (mode->dmFields & DM_BITSPERPEL) ? mode->dmBitsPerPel : 0});
+    return DISP_CHANGE_SUCCESSFUL;
+  }
+
+  struct ModeChange {
+    DWORD flags;
+    DWORD bits;  // 0 when the mode leaves the depth alone
+  };
 
   bool noHal = false;
   bool oneStage = false;
@@ -41,6 +51,8 @@ class StoodInDevice final : public DirectGraphics {
   bool noAlphaTextures = false;
   bool noA8 = false;
   int desktopBits = 0;  // 0: the screen's own
+  bool recordModes = false;  // display modes are recorded and accepted, not changed
+  std::vector<ModeChange> modes;
 };
 
 const char kErrorTitle[] = "[QX-14] Video Device Error!!";
@@ -151,6 +163,45 @@ TEST(GraphicsStart, ADesktopOf24BitsThatCannotChangeTo16IsRefused) {
   EXPECT_EQ(boxes[0].title, kErrorTitle);
   EXPECT_EQ(boxes[0].text,
             "色深度の最低動作環境を満たしていません。\n最低動作環境を満たした環境で実行して下さい。");
+}
+
+TEST(GraphicsStart, ADesktopOf24BitsIsSwitchedTo16WhenTheUserAgrees) {
+  struct Case {
+    int button;
+    int initialized;
+  };
+  for (const Case c : {Case{IDYES, 0}, Case{IDNO, -2}}) {
+    SCOPED_TRACE(c.button);
+    testsupport::MessageBoxWatcher watcher;
+    watcher.AnswerWith(c.button);
+    StoodInDevice graphics;
+    graphics.desktopBits = 24;
+    graphics.recordModes = true;
+    DeviceOnWindow device(&graphics, 320, 240);
+    EXPECT_EQ(device.initialized, c.initialized);
+    const auto boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, kInformationTitle);
+    ASSERT_GE(graphics.modes.size(), 1u);
+    EXPECT_EQ(graphics.modes[0].flags, DWORD(CDS_TEST));
+    EXPECT_EQ(graphics.modes[0].bits, 16u);
+    if (c.initialized != 0) {
+      EXPECT_EQ(graphics.modes.size(), 1u) << "a refusal changes nothing";
+      continue;
+    }
+    ASSERT_EQ(graphics.modes.size(), 2u);
+    EXPECT_EQ(graphics.modes[1].flags, DWORD(CDS_GLOBAL | CDS_UPDATEREGISTRY));
+    EXPECT_EQ(graphics.modes[1].bits, 16u);
+    // Full screen, in and out, asks for the depth the desktop has now.
+    ASSERT_EQ(device.created, 0);
+    EXPECT_EQ(graphics.SetFullScreen(1), 0);
+    EXPECT_EQ(graphics.SetFullScreen(0), 0);
+    ASSERT_EQ(graphics.modes.size(), 4u);
+    for (size_t i = 2; i < 4; ++i) {
+      EXPECT_EQ(graphics.modes[i].flags, DWORD(CDS_FULLSCREEN));
+      EXPECT_EQ(graphics.modes[i].bits, 16u) << "the refused depth of 24 is never asked for";
+    }
+  }
 }
 
 TEST(GraphicsStart, AClientAreaOfNoWidthGetsNoDevice) {

@@ -35,8 +35,8 @@ int main() {
   TiledPicture picture32(width, height, 128, 4), picture16(width, height, 128, 2);
   auto upload = [&](UploadKernel kernel, TiledPicture& picture) {
     return [&, kernel] {
-      kernel(picture.Tiles(), source.data(), 0, 0, width, height, width, height, 128,
-             picture.tilesPerRow);
+      kernel(picture.Tiles(), picture.Pitches(), source.data(), 0, 0, width, height, width, height,
+             128, picture.tilesPerRow);
     };
   };
   Time("upload 16-bit copy plain", pixels, "pixel", upload(Copy16BitPlain, picture16));
@@ -67,8 +67,8 @@ int main() {
   const int movieWidth = 640, movieHeight = 480;
   TiledPicture frame32(movieWidth, movieHeight, 256, 4);
   Time("YUY2 to A8R8G8B8", movieWidth * movieHeight, "pixel", [&] {
-    kMovieFrameKernels[0](frame32.Tiles(), source.data(), movieWidth, movieHeight,
-                          Yuy2RowBytes(movieWidth), 256, frame32.tilesPerRow);
+    kMovieFrameKernels[0](frame32.Tiles(), frame32.Pitches(), source.data(), movieWidth,
+                          movieHeight, Yuy2RowBytes(movieWidth), 256, frame32.tilesPerRow);
   });
   return 0;
 }

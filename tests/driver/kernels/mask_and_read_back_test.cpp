@@ -11,15 +11,16 @@ namespace {
 TEST(MaskKernels, ByteStaysInEightBitMasksAndBecomesTopNibbleInSixteenBit) {
   const unsigned char alpha = 156;
   TiledPicture a8(1, 1, 8, 1);
-  kMaskKernels[8 / 16](a8.Tiles(), &alpha, 0, 0, 1, 1, 0, 0, 8, 1, 1, 1);
+  kMaskKernels[8 / 16](a8.Tiles(), a8.Pitches(), &alpha, 0, 0, 1, 1, 0, 0, 8, 1, 1, 1);
   EXPECT_EQ(a8.Texel(0, 0), 156u);
   TiledPicture a16(1, 1, 8, 2);
-  kMaskKernels[16 / 16](a16.Tiles(), &alpha, 0, 0, 1, 1, 0, 0, 8, 1, 1, 1);
+  kMaskKernels[16 / 16](a16.Tiles(), a16.Pitches(), &alpha, 0, 0, 1, 1, 0, 0, 8, 1, 1, 1);
   EXPECT_EQ(a16.Texel(0, 0), 0x9000u);
 }
 
 // The texture manager's UploadMask with x = −10: texels from column 10 on take
-// source columns 0 onward; the texels before stay as they were.
+// source columns 0 onward; the texels before stay as they were, with tile rows
+// packed or locked wider than the side.
 TEST(MaskKernels, WriteTheTexelRectangleFromTheSourceOffset) {
   const int width = 29, height = 19, sourceWidth = 31, sourceHeight = 17;
   const auto alpha = PatternBytes(size_t(sourceWidth * sourceHeight), 3);
@@ -27,21 +28,26 @@ TEST(MaskKernels, WriteTheTexelRectangleFromTheSourceOffset) {
   const int startX = 10, startY = 0;
   const int endX = width, endY = sourceHeight - y;
   for (int bits : {8, 16}) {
-    SCOPED_TRACE(bits);
-    TiledPicture mask(width, height, 8, bits / 8, 0x5A);
-    TiledPicture untouched(width, height, 8, bits / 8, 0x5A);
-    kMaskKernels[bits / 16](mask.Tiles(), alpha.data(), startX + x, startY + y, endX, endY,
-                            startX, startY, 8, mask.tilesPerRow, sourceWidth, sourceHeight);
-    for (int ty = 0; ty < height; ++ty) {
-      for (int tx = 0; tx < width; ++tx) {
-        const bool inside = tx >= startX && tx < endX && ty >= startY && ty < endY;
-        uint32_t expected = untouched.Texel(tx, ty);
-        if (inside) {
-          const uint8_t byte = alpha[size_t((ty + y) * sourceWidth + tx + x)];
-          expected = bits == 8 ? byte : uint32_t(byte & 0xF0) << 8;
+    for (int padding : {0, 4}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, padding " << padding);
+      const int pitch = 8 * bits / 8 + padding;
+      TiledPicture mask(width, height, 8, bits / 8, 0x5A, pitch);
+      TiledPicture untouched(width, height, 8, bits / 8, 0x5A, pitch);
+      kMaskKernels[bits / 16](mask.Tiles(), mask.Pitches(), alpha.data(), startX + x, startY + y,
+                              endX, endY, startX, startY, 8, mask.tilesPerRow, sourceWidth,
+                              sourceHeight);
+      for (int ty = 0; ty < height; ++ty) {
+        for (int tx = 0; tx < width; ++tx) {
+          const bool inside = tx >= startX && tx < endX && ty >= startY && ty < endY;
+          uint32_t expected = untouched.Texel(tx, ty);
+          if (inside) {
+            const uint8_t byte = alpha[size_t((ty + y) * sourceWidth + tx + x)];
+            expected = bits == 8 ? byte : uint32_t(byte & 0xF0) << 8;
+          }
+          ASSERT_EQ(mask.Texel(tx, ty), expected) << tx << "," << ty;
         }
-        ASSERT_EQ(mask.Texel(tx, ty), expected) << tx << "," << ty;
       }
+      EXPECT_TRUE(mask.PaddingHolds(0x5A));
     }
   }
 }

@@ -34,9 +34,9 @@ TEST(MisalignedStack, VectorKernelsGiveTheSameBytes) {
     for (UploadKernel copy : {Copy16BitSse2, Copy32BitSse2}) {
       const int bytes = copy == Copy16BitSse2 ? 2 : 4;
       TiledPicture expected(64, 40, 16, bytes), actual(64, 40, 16, bytes);
-      copy(expected.Tiles(), source.data(), 3, 1, 57, 37, 64, 40, 16, 4);
-      CallMisaligned(misalignment, copy, actual.Tiles(), static_cast<const void*>(source.data()),
-                     3, 1, 57, 37, 64, 40, 16, 4);
+      copy(expected.Tiles(), expected.Pitches(), source.data(), 3, 1, 57, 37, 64, 40, 16, 4);
+      CallMisaligned(misalignment, copy, actual.Tiles(), actual.Pitches(),
+                     static_cast<const void*>(source.data()), 3, 1, 57, 37, 64, 40, 16, 4);
       EXPECT_TRUE(expected == actual);
     }
     for (int level = 1; level < 4; ++level) {

@@ -51,11 +51,11 @@ TEST(MovieFrame, ConvertsWorkedOutWords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.word);
     TiledPicture argb(2, 1, 8, 4);
-    kMovieFrameKernels[kToA8R8G8B8](argb.Tiles(), &c.word, 2, 1, 4, 8, 1);
+    kMovieFrameKernels[kToA8R8G8B8](argb.Tiles(), argb.Pitches(), &c.word, 2, 1, 4, 8, 1);
     EXPECT_EQ(argb.Texel(0, 0), c.argb[0]);
     EXPECT_EQ(argb.Texel(1, 0), c.argb[1]);
     TiledPicture a4(2, 1, 8, 2);
-    kMovieFrameKernels[kToA4R4G4B4](a4.Tiles(), &c.word, 2, 1, 4, 8, 1);
+    kMovieFrameKernels[kToA4R4G4B4](a4.Tiles(), a4.Pitches(), &c.word, 2, 1, 4, 8, 1);
     EXPECT_EQ(a4.Texel(0, 0), c.a4r4g4b4[0]);
     EXPECT_EQ(a4.Texel(1, 0), c.a4r4g4b4[1]);
   }
@@ -72,11 +72,11 @@ TEST(MovieFrame, FollowsTheRendererRowStrideAcrossTiles) {
   const auto frame = PatternBytes(size_t(rowBytes * height), 9);
 
   TiledPicture copy(width, height, side, 2);
-  kMovieFrameKernels[kCopy](copy.Tiles(), frame.data(), width, height, rowBytes, side,
-                            copy.tilesPerRow);
+  kMovieFrameKernels[kCopy](copy.Tiles(), copy.Pitches(), frame.data(), width, height, rowBytes,
+                            side, copy.tilesPerRow);
   TiledPicture argb(width, height, side, 4);
-  kMovieFrameKernels[kToA8R8G8B8](argb.Tiles(), frame.data(), width, height, rowBytes, side,
-                                  argb.tilesPerRow);
+  kMovieFrameKernels[kToA8R8G8B8](argb.Tiles(), argb.Pitches(), frame.data(), width, height,
+                                  rowBytes, side, argb.tilesPerRow);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t* word = frame.data() + y * rowBytes + (x / 2) * 4;
@@ -85,7 +85,7 @@ TEST(MovieFrame, FollowsTheRendererRowStrideAcrossTiles) {
       // The same pixel converted on its own.
       const uint32_t single = Yuy2Word(word[(x % 2) * 2], word[1], 0, word[3]);
       TiledPicture one(1, 1, 8, 4);
-      kMovieFrameKernels[kToA8R8G8B8](one.Tiles(), &single, 1, 1, 4, 8, 1);
+      kMovieFrameKernels[kToA8R8G8B8](one.Tiles(), one.Pitches(), &single, 1, 1, 4, 8, 1);
       ASSERT_EQ(argb.Texel(x, y), one.Texel(0, 0)) << x << "," << y;
     }
   }

@@ -51,50 +51,62 @@ TEST(UploadKernels, ConvertOnePixelAsWorkedOut) {
     SCOPED_TRACE(c.name);
     TiledPicture picture(1, 1, 8, c.texelBytes);
     std::memcpy(picture.tiles[0].data(), &c.oldTexel, size_t(c.texelBytes));
-    (*c.slot)(picture.Tiles(), &c.source, 0, 0, 1, 1, 1, 1, 8, 1);
+    (*c.slot)(picture.Tiles(), picture.Pitches(), &c.source, 0, 0, 1, 1, 1, 1, 8, 1);
     EXPECT_EQ(picture.Texel(0, 0), c.expected);
   }
 }
 
 // Every kernel reads source pixel (sx, sy) at (sy × source width + sx) × bpp
 // and writes the texel of (sx, sy) across tile edges, touching nothing outside
-// the rectangle.
+// the rectangle, with tile rows packed or locked wider than the side.
 TEST(UploadKernels, AddressSourceAndTilesExactlyOverTheRectangle) {
   struct Kernel {
-    UploadKernel* slot;
+    UploadKernel kernel;
     int sourceBytes, texelBytes;
   };
   const Kernel kernels[] = {
-      {&g_uploadGroup0[kCopy16Bit], 2, 2},        {&g_uploadGroup0[kR5G6B5ToX1R5G5B5], 2, 2},
-      {&g_uploadGroup0[k24BitToX1R5G5B5], 3, 2},  {&g_uploadGroup0[k32BitToX1R5G5B5], 4, 2},
-      {&g_uploadGroup0[kX1R5G5B5ToR5G6B5], 2, 2}, {&g_uploadGroup0[k24BitToR5G6B5], 3, 2},
-      {&g_uploadGroup0[k32BitToR5G6B5], 4, 2},    {&g_uploadGroup0[k24BitToA4R4G4B4], 3, 2},
-      {&g_uploadGroup0[k32BitToA4R4G4B4], 4, 2},  {&g_uploadGroup1[kX1R5G5B5ToA8R8G8B8], 2, 4},
-      {&g_uploadGroup1[kR5G6B5ToA8R8G8B8], 2, 4}, {&g_uploadGroup1[k24BitToA8R8G8B8], 3, 4},
-      {&g_uploadGroup1[kCopy32Bit], 4, 4},
+      {Copy16BitPlain, 2, 2},
+      {Copy16BitSse2, 2, 2},
+      {g_uploadGroup0[kR5G6B5ToX1R5G5B5], 2, 2},
+      {g_uploadGroup0[k24BitToX1R5G5B5], 3, 2},
+      {g_uploadGroup0[k32BitToX1R5G5B5], 4, 2},
+      {g_uploadGroup0[kX1R5G5B5ToR5G6B5], 2, 2},
+      {g_uploadGroup0[k24BitToR5G6B5], 3, 2},
+      {g_uploadGroup0[k32BitToR5G6B5], 4, 2},
+      {g_uploadGroup0[k24BitToA4R4G4B4], 3, 2},
+      {g_uploadGroup0[k32BitToA4R4G4B4], 4, 2},
+      {g_uploadGroup1[kX1R5G5B5ToA8R8G8B8], 2, 4},
+      {g_uploadGroup1[kR5G6B5ToA8R8G8B8], 2, 4},
+      {g_uploadGroup1[k24BitToA8R8G8B8], 3, 4},
+      {Copy32BitPlain, 4, 4},
+      {Copy32BitSse2, 4, 4},
   };
   const int width = 37, height = 23, side = 8;
   const int left = 3, top = 5, w = 29, h = 15;
   for (const auto& k : kernels) {
-    SCOPED_TRACE(testing::Message() << "kernel " << (&k - kernels));
-    const auto source = PatternBytes(size_t(width * height * k.sourceBytes), 7);
-    // Reference: each pixel converted alone into a one-texel tile.
-    auto single = [&](int x, int y) {
-      TiledPicture one(1, 1, 8, k.texelBytes, 0xA5);
-      (*k.slot)(one.Tiles(), source.data() + (y * width + x) * k.sourceBytes, 0, 0, 1, 1, 1, 1, 8,
-                1);
-      return one.Texel(0, 0);
-    };
-    TiledPicture picture(width, height, side, k.texelBytes, 0xA5);
-    TiledPicture untouched(width, height, side, k.texelBytes, 0xA5);
-    (*k.slot)(picture.Tiles(), source.data(), left, top, w, h, width, height, side,
-              picture.tilesPerRow);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const bool inside = x >= left && x < left + w && y >= top && y < top + h;
-        const uint32_t expected = inside ? single(x, y) : untouched.Texel(x, y);
-        ASSERT_EQ(picture.Texel(x, y), expected) << "at " << x << "," << y;
+    for (int padding : {0, 12}) {
+      SCOPED_TRACE(testing::Message() << "kernel " << (&k - kernels) << ", padding " << padding);
+      const int pitch = side * k.texelBytes + padding;
+      const auto source = PatternBytes(size_t(width * height * k.sourceBytes), 7);
+      // Reference: each pixel converted alone into a one-texel tile.
+      auto single = [&](int x, int y) {
+        TiledPicture one(1, 1, 8, k.texelBytes, 0xA5);
+        k.kernel(one.Tiles(), one.Pitches(), source.data() + (y * width + x) * k.sourceBytes, 0, 0,
+                 1, 1, 1, 1, 8, 1);
+        return one.Texel(0, 0);
+      };
+      TiledPicture picture(width, height, side, k.texelBytes, 0xA5, pitch);
+      TiledPicture untouched(width, height, side, k.texelBytes, 0xA5, pitch);
+      k.kernel(picture.Tiles(), picture.Pitches(), source.data(), left, top, w, h, width, height,
+               side, picture.tilesPerRow);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+          const uint32_t expected = inside ? single(x, y) : untouched.Texel(x, y);
+          ASSERT_EQ(picture.Texel(x, y), expected) << "at " << x << "," << y;
+        }
       }
+      EXPECT_TRUE(picture.PaddingHolds(0xA5));
     }
   }
 }
@@ -116,10 +128,10 @@ TEST(UploadKernels, Sse2CopiesMatchThePlainOnesAtOddSpansAndOffsets) {
           }
           TiledPicture plain(width, height, side, pair.bytes);
           TiledPicture sse2(width, height, side, pair.bytes);
-          pair.plain(plain.Tiles(), source.data(), left, 3, w, 61, width, height, side,
-                     plain.tilesPerRow);
-          pair.sse2(sse2.Tiles(), source.data(), left, 3, w, 61, width, height, side,
-                    sse2.tilesPerRow);
+          pair.plain(plain.Tiles(), plain.Pitches(), source.data(), left, 3, w, 61, width, height,
+                     side, plain.tilesPerRow);
+          pair.sse2(sse2.Tiles(), sse2.Pitches(), source.data(), left, 3, w, 61, width, height,
+                    side, sse2.tilesPerRow);
           ASSERT_TRUE(plain == sse2) << pair.bytes << " bytes, side " << side << ", left " << left
                                      << ", width " << w;
         }
@@ -186,8 +198,8 @@ TEST(UploadKernels, FiveFiveFiveIntoFiveSixFiveKeepsTheGreenLowBitClear) {
     source[i] = uint16_t(i * 37 + 0x8000 * (i & 1));
   }
   TiledPicture picture(32, 32, 16, 2);
-  FindUploadKernel(UploadSourceBits(16, 0x3E0), 0x201)(picture.Tiles(), source.data(), 0, 0, 32,
-                                                       32, 32, 32, 16, 2);
+  FindUploadKernel(UploadSourceBits(16, 0x3E0), 0x201)(picture.Tiles(), picture.Pitches(),
+                                                       source.data(), 0, 0, 32, 32, 32, 32, 16, 2);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const uint32_t v = source[size_t(y * 32 + x)];

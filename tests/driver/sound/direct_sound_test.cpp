@@ -25,13 +25,6 @@ namespace {
 
 constexpr uint32_t kHalf = 17640;  // 0.1 s of 44.1 kHz 16-bit stereo
 
-double Seconds() {
-  LARGE_INTEGER now, frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
 // A second object on the same device. DirectSound has one primary buffer per
 // device, so this one reads and sets what the sound device's primary holds.
 class PrimaryProbe {
@@ -417,7 +410,25 @@ class Watchdog {
   std::thread thread_;
 };
 
-TEST_F(SoundStreams, HalvesFreeInRealTimeAfterPlay) {
+TEST_F(SoundStreams, HalvesFreeAsPlaybackLeavesThem) {
+  // The sound's own clock: a long silent stream playing beside the one under
+  // test, mixed in the same passes, whose cursor does not wrap during the
+  // test. Timing by it rather than by the wall clock keeps a loaded machine,
+  // whose playback and wake-ups fall behind, from failing the test.
+  constexpr uint32_t kBytesPerSecond = 176400;
+  SoundStream* clock = Create(5 * kBytesPerSecond, 44100, 16, 2);
+  ASSERT_NE(clock, nullptr);
+  void* clockBits = nullptr;
+  uint32_t clockBytes = 0;
+  ASSERT_EQ(device_.LockAll(clock, &clockBits, &clockBytes), 0);
+  std::memset(clockBits, 0, clockBytes);
+  ASSERT_EQ(device_.Unlock(clock), 0);
+  auto soundSeconds = [&] {
+    uint32_t position = 0;
+    device_.GetPlayPosition(clock, &position);
+    return double(position) / kBytesPerSecond;
+  };
+
   SoundStream* stream = Create(kHalf, 44100, 16, 2);
   ASSERT_NE(stream, nullptr);
   WriteHalf(stream, 0);
@@ -426,10 +437,11 @@ TEST_F(SoundStreams, HalvesFreeInRealTimeAfterPlay) {
   uint32_t size = 0;
   ASSERT_EQ(device_.LockAll(stream, &base, &size), 0);
   ASSERT_EQ(device_.Unlock(stream), 0);
+  ASSERT_EQ(device_.Play(clock), 0);
   ASSERT_EQ(device_.Play(stream), 0);
-  const double start = Seconds();
+  const double start = soundSeconds();
 
-  double times[20];
+  double times[20];  // sound seconds since Play
   int index[20];
   int underCursor = 0;  // halves handed out while they were playing
   {
@@ -437,7 +449,7 @@ TEST_F(SoundStreams, HalvesFreeInRealTimeAfterPlay) {
     for (int i = 0; i < 20; ++i) {
       void* bits = nullptr;
       ASSERT_EQ(device_.LockNextHalf(stream, &bits, 0), 0);
-      times[i] = Seconds() - start;
+      times[i] = soundSeconds() - start;
       uint32_t cursor = 0;
       device_.GetPlayPosition(stream, &cursor);
       index[i] = int((static_cast<uint8_t*>(bits) - static_cast<uint8_t*>(base)) / kHalf);
@@ -449,23 +461,31 @@ TEST_F(SoundStreams, HalvesFreeInRealTimeAfterPlay) {
   for (int i = 1; i < 20; ++i) EXPECT_NE(index[i], index[i - 1]) << "the halves alternate, " << i;
   EXPECT_LE(underCursor, 2) << "the writer is given the half that is not playing";
   // Wine passes the notification at offset 0 as playback starts, so the
-  // first half (half 1) comes at once; after that one half frees every
-  // 0.1 s. A late wake-up on a loaded machine delays one half and shortens
-  // the next (the cursor runs on), so the median spacing is what tells the
-  // rate; halves freed in pairs would put it near 0 or 0.2 s.
-  std::vector<double> spacing;
-  for (int i = 1; i < 20; ++i) spacing.push_back(times[i] - times[i - 1]);
-  std::sort(spacing.begin(), spacing.end());
-  EXPECT_NEAR(spacing[spacing.size() / 2], 0.1, 0.015) << "median spacing of the halves";
-  EXPECT_NEAR(times[19], 2.0, 0.3) << "20 halves of 0.1 s";
+  // first half (half 1) comes at once; after that half i comes once i halves
+  // of 0.1 s have played. Wine signals as it mixes a little ahead of the
+  // cursor, so a half may come that much early, never more. A late wake-up
+  // delays one half; most come within a fraction of a half.
+  constexpr double kMixAhead = 0.03;
+  std::vector<double> lateness;
+  for (int i = 1; i < 20; ++i) {
+    EXPECT_GE(times[i], 0.1 * i - kMixAhead) << "half " << i << " came before it had played";
+    lateness.push_back(times[i] - 0.1 * i);
+  }
+  std::sort(lateness.begin(), lateness.end());
+  EXPECT_LT(lateness[lateness.size() / 2], 0.05) << "median lateness of the halves";
 
   uint32_t first = 0, second = 0;
   device_.GetPlayPosition(stream, &first);
-  Sleep(30);
-  device_.GetPlayPosition(stream, &second);
+  // The mixer moves the cursor every few milliseconds; a loaded machine may
+  // take longer, so this waits up to two seconds.
+  for (int wait = 0; wait < 200 && second == first; ++wait) {
+    Sleep(10);
+    device_.GetPlayPosition(stream, &second);
+  }
   EXPECT_NE(first, second) << "the play cursor moves";
   EXPECT_LT(second, 2 * kHalf);
   EXPECT_EQ(device_.DestroyStream(stream), 0);
+  EXPECT_EQ(device_.DestroyStream(clock), 0);
 }
 
 // The level meter locks the whole buffer from another thread while the
@@ -523,8 +543,10 @@ TEST_F(SoundStreams, StopAtBoundaryPausesOnceTheWriterHasRefilled) {
     }
   });
   ASSERT_EQ(device_.Play(stream), 0);
-  Sleep(200);
-  EXPECT_GE(refills.load(), 4);
+  // Pause only once the writer keeps up with playback (eight halves play in
+  // 0.2 s; a loaded machine is given up to five seconds for four).
+  for (int wait = 0; wait < 500 && refills < 4; ++wait) Sleep(10);
+  ASSERT_GE(refills.load(), 4);
   {
     Watchdog watchdog(device_, stream, 10000);
     ASSERT_EQ(device_.StopAtBoundary(stream), 0);
@@ -542,7 +564,7 @@ TEST_F(SoundStreams, StopAtBoundaryPausesOnceTheWriterHasRefilled) {
   EXPECT_EQ(refills.load(), refillsPaused);
 
   ASSERT_EQ(device_.Play(stream), 0);
-  Sleep(150);
+  for (int wait = 0; wait < 500 && refills == refillsPaused; ++wait) Sleep(10);
   EXPECT_GT(refills.load(), refillsPaused) << "Play resumes";
 
   writing = false;
