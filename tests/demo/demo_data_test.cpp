@@ -16,6 +16,8 @@
 #include "codecs/image/acd_decoder.h"
 #include "codecs/image/mca_image.h"
 #include "codecs/image/picture_requests.h"
+#include "codecs/mp2/frame_header.h"
+#include "codecs/mp2/layer2_decoder.h"
 #include "game/system/click_map_colours.h"
 #include "tests/demo/demo_files.h"
 #include "tests/demo/demo_manifest.h"
@@ -176,11 +178,28 @@ void CheckCursor(const ManifestEntry& e, const Bytes& file) {
   EXPECT_EQ(U32(file, 14), file.size() - image);
 }
 
+// Layer II frames from the first byte on, through the project's decoder:
+// as long as the line says, and a melody, not silence.
 void CheckMusic(const ManifestEntry& e, const Bytes& file) {
-  ASSERT_GE(file.size(), 4u);
-  // MPEG-1 Layer II: sync, version bit 1, layer bits 10.
-  EXPECT_EQ(file[0], 0xFF);
-  EXPECT_EQ(file[1] & 0xFE, 0xFC);
+  Bytes padded = file;
+  padded.resize(file.size() + mp2::kFrameReach);
+  mp2::Layer2Decoder decoder;
+  std::vector<int16_t> pcm(mp2::kSamplesPerFrame * 2);
+  int frames = 0, peak = 0;
+  uint32_t rate = 0;
+  for (size_t at = 0; at < file.size(); ++frames) {
+    const mp2::FrameHeader header = mp2::FrameHeader::FromBytes(padded.data() + at);
+    ASSERT_TRUE(header.IsDecodable()) << "frame " << frames;
+    rate = header.SampleRate();
+    decoder.DecodeFrame(padded.data() + at, 2, pcm.data());
+    for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
+    at += header.FrameBytes();
+  }
+  ASSERT_GT(rate, 0u);
+  const double ms = frames * 1000.0 * mp2::kSamplesPerFrame / rate, frameMs = 1000.0 * mp2::kSamplesPerFrame / rate;
+  EXPECT_GE(ms, std::stod(e.size));
+  EXPECT_LE(ms, std::stod(e.size) + 2 * frameMs);
+  EXPECT_GT(peak, 2000);
 }
 
 struct Wave {
