@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the program's icon: one 32x32 32-bit image, a dark disc with a
-light ring, as a Windows icon file."""
+light ring, as a Windows icon file. write_image_file also writes cursors
+(the demo data's cursors use it)."""
 import math
 import struct
 import sys
@@ -18,24 +19,32 @@ def pixel(x, y):
     return (shade, 40, 30, 255)
 
 
-def main(path):
+def write_image_file(path, size, pixel, kind=1, hotspot=(0, 0)):
+    """One size x size 32-bit image; pixel(x, y) gives (blue, green, red,
+    alpha); kind 1 is an icon, 2 a cursor with its hot spot."""
     rows = []
-    for y in reversed(range(SIZE)):  # bottom-up
-        rows.append(b"".join(bytes(pixel(x, y)) for x in range(SIZE)))
+    for y in reversed(range(size)):  # bottom-up
+        rows.append(b"".join(bytes(pixel(x, y)) for x in range(size)))
     colour = b"".join(rows)
-    mask_row = (SIZE + 31) // 32 * 4
+    mask_row = (size + 31) // 32 * 4
     mask = bytearray()
-    for y in reversed(range(SIZE)):
+    for y in reversed(range(size)):
         bits = 0
-        for x in range(SIZE):
+        for x in range(size):
             if pixel(x, y)[3] == 0:
-                bits |= 1 << (31 - x)
-        mask += struct.pack(">I", bits)[:mask_row]
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+                bits |= 1 << (mask_row * 8 - 1 - x)
+        mask += bits.to_bytes(mask_row, "big")
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
     image = header + colour + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 32, len(image), 22)
+    planes, bits = (1, 32) if kind == 1 else hotspot
+    directory = struct.pack("<HHH", 0, kind, 1) + struct.pack(
+        "<BBBBHHII", size % 256, size % 256, 0, 0, planes, bits, len(image), 22)
     with open(path, "wb") as out:
         out.write(directory + image)
+
+
+def main(path):
+    write_image_file(path, SIZE, pixel)
 
 
 if __name__ == "__main__":
