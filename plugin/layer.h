@@ -10,6 +10,6 @@ class _ILayer {
   virtual int Reserved(int32_t first, int32_t second) = 0;  // 1: -1
   virtual int DeleteLayer(uint32_t number) = 0;         // 2
   virtual int SwapLayers(uint32_t a, uint32_t b) = 0;   // 3
-  virtual int Update(int32_t unused) = 0;               // 4: callers pass 0
+  virtual int Update(int32_t mode) = 0;                 // 4: video ignores it; audio 1 resume, 2 suspend
   virtual int Destroy() = 0;                            // 5
 };

@@ -10,7 +10,7 @@
 #include "codecs/acm/module_lock.h"
 #include "codecs/acm/pcm_stream.h"
 #include "codecs/acm/wave_layout.h"
-#include "codecs/name_extension.h"
+#include "codecs/sound_stream_open.h"
 #include "plugin/codec.h"
 #include "plugin/media.h"
 #include "plugin/module_entry.h"
@@ -90,17 +90,7 @@ class AcmCodec final : public _ICodec {
   }
 
   int Open(int kind, void* target, const char* name, void*) override {
-    auto* resource = static_cast<_MEDIARESOURCE*>(target);
-    if (kind != kCodecMedia || !resource || !(resource->kind & kMediaSound) || !HasExtension(name, kExtension))
-      return -1;
-    _pcmstream* stream = new _pcmstream;
-    if (stream->Open(name) != 0) {
-      stream->Release();
-      stream = nullptr;
-    }
-    if (resource->control) resource->control->SetSource(stream);
-    else if (stream) stream->Release();
-    return 0;
+    return OpenSoundStream<_pcmstream>(kind, target, name, kExtension);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "codecs/image/decode_job.h"
 #include "codecs/image/mca_animation.h"
+#include "codecs/name_extension.h"
 
 namespace picture {
 

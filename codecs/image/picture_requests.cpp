@@ -11,15 +11,6 @@ namespace picture {
 
 bool HoldsArgbPixels(uint32_t flags) { return (flags & 0x10004) == 0x10004 && !(flags & 0x100); }
 
-bool HasExtension(const char* name, const char* extension) {
-  if (!name) return false;
-  const char* dot = std::strrchr(name, '.');
-  const char* part = dot ? dot : name;
-  for (; *part && *extension; ++part, ++extension)
-    if (std::tolower(uint8_t(*part)) != std::tolower(uint8_t(*extension))) return false;
-  return *part == 0 && *extension == 0;
-}
-
 std::string CompanionName(const char* name) {
   const char* dot = std::strchr(name, '.');
   return std::string(name, dot ? size_t(dot - name) : std::strlen(name)) + ".acd";

@@ -20,9 +20,6 @@ struct SurfaceView {
 // Whether a surface of these creation flags holds 4-byte pixels.
 bool HoldsArgbPixels(uint32_t flags);
 
-// The part of NAME from its last '.' (the whole name without one) equals
-// EXTENSION, in any letter case.
-bool HasExtension(const char* name, const char* extension);
 
 // The alpha companion of an .mcg: the name up to its first '.' plus ".acd".
 std::string CompanionName(const char* name);

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "codecs/mp2/mp2_stream.h"
-#include "codecs/name_extension.h"
+#include "codecs/sound_stream_open.h"
 #include "plugin/codec.h"
 #include "plugin/media.h"
 #include "plugin/module_entry.h"
@@ -37,17 +37,7 @@ class Mp2Codec final : public _ICodec {
   }
 
   int Open(int kind, void* target, const char* name, void*) override {
-    auto* resource = static_cast<_MEDIARESOURCE*>(target);
-    if (kind != kCodecMedia || !resource || !(resource->kind & kMediaSound) || !HasExtension(name, kExtension))
-      return -1;
-    _mp2* stream = new _mp2;
-    if (stream->Open(name) != 0) {
-      stream->Release();
-      stream = nullptr;
-    }
-    if (resource->control) resource->control->SetSource(stream);
-    else if (stream) stream->Release();
-    return 0;
+    return OpenSoundStream<_mp2>(kind, target, name, kExtension);
   }
 };
 

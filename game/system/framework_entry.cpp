@@ -9,6 +9,7 @@ namespace {
 void BindFramework(ServiceTable& table) {
   FrameworkHost& host = Framework();
   host.search = table.Search();
+  host.window = table.Window();
   host.script = table.Script();
   host.scriptRegister = table.ScriptRegister();
   host.scriptLog = table.ScriptLog();

@@ -7,6 +7,7 @@
 
 struct FrameworkHost {
   _ISearch* search = nullptr;
+  _IWindow* window = nullptr;
   _IScript* script = nullptr;
   _IScriptRegister* scriptRegister = nullptr;
   _IScriptLog* scriptLog = nullptr;

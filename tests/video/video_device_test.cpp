@@ -26,12 +26,63 @@ class ProcessEntry final : public _IProcess {
   int GetCurrentThreadId(uint32_t* out) override { *out = ::GetCurrentThreadId(); return 0; }
 };
 
+std::atomic<bool> ending{false};
+std::atomic<int> extendTicks{0};
+
+class TimerEntry final : public _ITimer {
+ public:
+  int Destroy() override { return 0; }
+  int GetLocalTime(LocalTime*) override { return -1; }
+  int GetClock(uint32_t* out) override { *out = GetTickCount(); return 0; }
+  int Sleep(uint32_t ms) override { ::Sleep(ms); return 0; }
+  int GetRandom(uint32_t*) override { return -1; }
+};
+
+class SignalEntry final : public _ISignal {
+ public:
+  int Raise(uint32_t) override { return -1; }
+  int IsEnding() override { return ending ? 0 : -1; }
+  int IsRaised() override { return -1; }
+  int PollClose() override { return -1; }
+};
+
+// No window: never minimised, and Open sends nothing.
+class WindowEntry final : public _IWindow {
+ public:
+  int Destroy() override { return 0; }
+  int GetHandle(void** out) override { *out = nullptr; return -1; }
+  int Show(int, int) override { return -1; }
+  int SetTitle(const char*) override { return -1; }
+  int SetIconFile(const char*) override { return -1; }
+  int SetCursorFile(const char*) override { return -1; }
+  int SetFullScreen(int) override { return -1; }
+  int GetFullScreen(int*) override { return -1; }
+  int GetDC(void**) override { return -1; }
+  int ReleaseDC(void*) override { return -1; }
+};
+
+class ExtendEntry final : public _IExtend {
+ public:
+  int Destroy() override { return 0; }
+  int Create(void**, uint32_t) override { return -1; }
+  int Release(void*) override { return -1; }
+  int Call(void*, int, ...) override { return -1; }
+  int IsRunning(void*, int*) override { return -1; }
+  int Control(void* call, int code) override {
+    if (!call && code == 0x10000) ++extendTicks;
+    return 0;
+  }
+};
+
 struct Device {
   _IVideo* video;
   _ISurface* surface;
+  _ISurfaceRenderer* renderer;
   _ISurfaceAnimation* animation;
   _IVideoLayer* layer;
+  _IVideoRenderer* setters;
   _IVideoGroup* group;
+  _IVideoCapture* capture;
 };
 
 testsupport::FakeHost* host = nullptr;
@@ -46,12 +97,17 @@ class VideoEnvironment final : public testing::Environment {
     host_ = std::make_unique<testsupport::FakeHost>();
     ASSERT_TRUE(host_->OwnsBlock()) << "another host holds the shared block";
     host_->Install<ProcessEntry>(kServiceProcess);
+    host_->Install<TimerEntry>(kServiceTimer);
+    host_->Install<SignalEntry>(kServiceSignal);
+    host_->Install<WindowEntry>(kServiceWindow);
+    host_->Install<ExtendEntry>(kServiceExtend);
     host_->SetDriverRoot(driver_->Root());
     auto* root = static_cast<uint8_t*>(host_->Load(VIDEO_DLL));
     ASSERT_NE(root, nullptr) << "video.dll handed over no root";
     device = {reinterpret_cast<_IVideo*>(root), reinterpret_cast<_ISurface*>(root + 4),
-              reinterpret_cast<_ISurfaceAnimation*>(root + 12), reinterpret_cast<_IVideoLayer*>(root + 16),
-              reinterpret_cast<_IVideoGroup*>(root + 24)};
+              reinterpret_cast<_ISurfaceRenderer*>(root + 8), reinterpret_cast<_ISurfaceAnimation*>(root + 12), reinterpret_cast<_IVideoLayer*>(root + 16),
+              reinterpret_cast<_IVideoRenderer*>(root + 20), reinterpret_cast<_IVideoGroup*>(root + 24),
+              reinterpret_cast<_IVideoCapture*>(root + 28)};
     host = host_.get();
     driver = driver_.get();
   }
@@ -355,6 +411,167 @@ TEST_F(VideoDevice, StopDeletesEveryLayerAndSurface) {
   EXPECT_EQ(device.layer->GetLayerInfo(5, &info), -1);
   EXPECT_EQ(OpenHandles(handles), 0);
   EXPECT_EQ(driver->textures.live, 0);
+}
+
+// Pixels of a 32-bit surface, written and read through whole-surface locks.
+void FillPixels(_MEDIARESOURCE* surface, uint32_t (*pixel)(int32_t x, int32_t y)) {
+  LockInfo* lock = nullptr;
+  ASSERT_EQ(device.surface->Lock(surface, &lock, nullptr, kLockExclusive), 0);
+  for (int32_t y = 0; y < lock->height; ++y)
+    for (int32_t x = 0; x < lock->width; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lock->pixels) + y * lock->pitch)[x] = pixel(x, y);
+  device.surface->Unlock(lock);
+}
+
+std::vector<uint32_t> ReadPixels(_MEDIARESOURCE* surface) {
+  LockInfo* lock = nullptr;
+  std::vector<uint32_t> pixels;
+  EXPECT_EQ(device.surface->Lock(surface, &lock, nullptr, kLockRead), 0);
+  if (!lock) return pixels;
+  for (int32_t y = 0; y < lock->height; ++y)
+    for (int32_t x = 0; x < lock->width; ++x)
+      pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lock->pixels) + y * lock->pitch)[x]);
+  device.surface->Unlock(lock);
+  return pixels;
+}
+
+uint32_t Numbered(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(y << 12 | x); }
+
+TEST_F(VideoDevice, BlitOntoItsOwnSurfaceCopiesAsFromAnUntouchedSource) {
+  // Each lock maps its own view of the store, so the overlap is not visible
+  // from the two lock pointers alone.
+  for (int32_t shift : {10, -10}) {
+    _MEDIARESOURCE* surface = Surface(130, 60, kSurfaceArgb);
+    FillPixels(surface, Numbered);
+    const int32_t from = shift > 0 ? 5 : 15;
+    ASSERT_EQ(device.renderer->Blit(surface, from + shift, 3, 101, 50, surface, from, 3, 0), 0);
+    const std::vector<uint32_t> pixels = ReadPixels(surface);
+    for (int32_t y = 3; y < 53; ++y)
+      for (int32_t x = 0; x < 101; ++x)
+        ASSERT_EQ(pixels[y * 130 + from + shift + x], Numbered(from + x, y)) << shift << " " << x << "," << y;
+    EXPECT_EQ(pixels[2 * 130 + 50], Numbered(50, 2)) << "rows outside stay";
+  }
+}
+
+TEST_F(VideoDevice, BlitMarksTheDestinationDirtyAndRoutesByDepth) {
+  _MEDIARESOURCE* target = Surface(64, 32, kSurfaceArgb);
+  _MEDIARESOURCE* source = Surface(16, 16, kSurfaceArgb);
+  _MEDIARESOURCE* trueColour = Surface(16, 16, kSurfaceTrueColour);
+  FillPixels(target, [](int32_t, int32_t) { return 0x40000000u; });
+  FillPixels(source, [](int32_t, int32_t) { return 0x80FFFFFFu; });
+  ASSERT_EQ(device.layer->CreateLayer(1, target, nullptr), 0);
+  Object(target).dirty = SurfaceRect{};
+  SetEvent(Object(target).cleanEvent);
+
+  ASSERT_EQ(device.renderer->Blit(target, 8, 4, 16, 16, source, 0, 0, 1), 0);
+  const SurfaceRect dirty = Object(target).dirty;
+  EXPECT_EQ(dirty.left, 8);
+  EXPECT_EQ(dirty.bottom, 20);
+  EXPECT_FALSE(Clean(target));
+  const std::vector<uint32_t> pixels = ReadPixels(target);
+  EXPECT_EQ(pixels[4 * 64 + 8], 0x407F7F7Fu) << "white at 128 over black keeps the destination alpha";
+  EXPECT_EQ(pixels[4 * 64 + 7], 0x40000000u);
+
+  EXPECT_EQ(device.renderer->Blit(target, 0, 0, 16, 16, trueColour, 0, 0, 0), -2);
+  EXPECT_EQ(ReadPixels(target)[0], 0x40000000u);
+  EXPECT_EQ(device.renderer->Blit(trueColour, 0, 0, 16, 16, source, 0, 0, 0), 0) << "24-bit draws nothing";
+  EXPECT_EQ(device.renderer->Blit(target, 60, 0, 16, 16, source, 0, 0, 0), -1) << "past the edge";
+  EXPECT_EQ(device.renderer->Blit(nullptr, 0, 0, 16, 16, source, 0, 0, 0), -1);
+  EXPECT_EQ(device.renderer->Blit(target, 0, 0, 16, 16, source, 0, 0, 7), 0);
+  EXPECT_EQ(ReadPixels(target)[0], 0x40000000u);
+}
+
+TEST_F(VideoDevice, StretchBlitEnlargesAndReducesAboutTheFixedPoint) {
+  _MEDIARESOURCE* source = Surface(80, 60, kSurfaceArgb);
+  _MEDIARESOURCE* target = Surface(80, 60, kSurfaceArgb);
+  FillPixels(source, [](int32_t x, int32_t y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; });
+  FillPixels(target, [](int32_t, int32_t) { return 0x12345678u; });
+  EXPECT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 2.0f, 0.5f), -1);
+  EXPECT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 0.0f, 1.0f), 0);
+  EXPECT_EQ(ReadPixels(target)[0], 0x12345678u);
+
+  // Halving about the far corner puts the grey image in the lower right quarter.
+  ASSERT_EQ(device.renderer->StretchBlit(target, source, 80, 60, 0.5f, -1.0f), 0);
+  std::vector<uint32_t> pixels = ReadPixels(target);
+  EXPECT_EQ(pixels[30 * 80 + 40], 0xFF7F7F7Fu);
+  EXPECT_EQ(pixels[59 * 80 + 79], 0xFF7F7F7Fu);
+  EXPECT_EQ(pixels[29 * 80 + 39], 0x12345678u);
+
+  // Doubling about the origin maps (i, j) to (2i, 2j).
+  FillPixels(source, Numbered);
+  ASSERT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 2.0f, 2.0f), 0);
+  pixels = ReadPixels(target);
+  for (int32_t j = 0; j < 30; j += 7)
+    for (int32_t i = 0; i < 40; i += 9) EXPECT_EQ(pixels[2 * j * 80 + 2 * i], Numbered(i, j)) << i << "," << j;
+}
+
+// Runs fn on a thread of its own: the game thread of the frame pump.
+template <typename Fn>
+auto OnGameThread(Fn fn) {
+  return std::async(std::launch::async, fn).get();
+}
+
+TEST_F(VideoDevice, FramesDrawTheVisibleLayersAndUploadOnlyDirtyRectangles) {
+  // An earlier test's stop ended the render thread.
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  _MEDIARESOURCE* shown = Surface(64, 32, kSurfaceArgb);
+  _MEDIARESOURCE* hidden = Surface(16, 16, kSurfaceArgb);
+  ASSERT_EQ(device.layer->CreateLayer(1, shown, nullptr), 0);
+  ASSERT_EQ(device.layer->CreateLayer(2, hidden, nullptr), 0);
+  ASSERT_EQ(device.setters->ShowLayer(2, 0), 0);
+  driver->textures.uploads.clear();
+  const int frames = driver->Graphics().frames, draws = driver->textures.draws, ticks = extendTicks;
+
+  EXPECT_EQ(device.layer->Update(0), 0) << "the main thread neither waits nor requests";
+  EXPECT_EQ(OnGameThread([] { return device.layer->Open(0xC0000000u); }), -1);
+  // Bit 29 alone: no skipping, so every Update requests a frame.
+  ASSERT_EQ(OnGameThread([] { return device.layer->Open(0x20000001u); }), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  ASSERT_EQ(driver->textures.uploads.size(), 1u) << "an unchanged surface uploads nothing again";
+  EXPECT_EQ(driver->textures.uploads[0].right, 64);
+  EXPECT_EQ(driver->textures.uploads[0].bottom, 32);
+
+  LockInfo* lock = nullptr;
+  const SurfaceRect part{4, 5, 9, 7};
+  ASSERT_EQ(device.surface->Lock(shown, &lock, &part, kLockWrite), 0);
+  device.surface->Unlock(lock);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  ASSERT_EQ(driver->textures.uploads.size(), 2u);
+  EXPECT_EQ(driver->textures.uploads[1].left, 4);
+  EXPECT_EQ(driver->textures.uploads[1].bottom, 7);
+
+  ending = true;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OnGameThread([] { return device.layer->Update(0); }), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(17));
+  ending = false;
+
+  // Stopping waits for the frame in progress.
+  ASSERT_EQ(device.video->Control(kVideoStop), 0);
+  const int drawn = driver->Graphics().frames - frames;
+  EXPECT_EQ(drawn, 5);
+  EXPECT_EQ(driver->textures.draws - draws, drawn) << "one layer per frame: the hidden one is left out";
+  EXPECT_EQ(extendTicks - ticks, drawn);
+}
+
+TEST_F(VideoDevice, CaptureRefusesTargetsItCannotFillAndLeavesFramesRunning) {
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  _MEDIARESOURCE* surface = Surface(32, 32, kSurfaceArgb);
+  ASSERT_EQ(device.layer->CreateLayer(1, surface, "one"), 0);
+  ASSERT_EQ(device.layer->CreateLayer(2, Surface(8, 8, kSurfaceArgb), nullptr), 0);
+  ASSERT_EQ(device.layer->CreateLayer(3, Surface(8, 8, kSurfaceArgb), nullptr), 0);
+  ASSERT_EQ(device.group->AddChild(1, 2), 0);
+  ASSERT_EQ(device.group->AddChild(1, 3), 0);
+  ASSERT_EQ(device.setters->ShowLayer(3, 0), 0);
+  EXPECT_EQ(device.capture->SelectForCaptureByName("none", 3), -1);
+  EXPECT_EQ(device.capture->SelectForCapture(9, 3), -1);
+  ASSERT_EQ(device.capture->SelectForCaptureByName("one", 3), 0);
+  EXPECT_EQ(device.capture->Capture(nullptr, 0), -1);
+  EXPECT_EQ(device.capture->Capture(Surface(32, 32, kSurfaceTrueColour), 0), -1) << "not 32-bit";
+  EXPECT_EQ(device.capture->Capture(surface, 0), -1) << "no window to measure the back buffer";
+  // A refused capture leaves the present event set: frames still run.
+  EXPECT_EQ(OnGameThread([] { return device.layer->Open(0xB0000001u); }), 0);
+  EXPECT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
 }
 
 }  // namespace

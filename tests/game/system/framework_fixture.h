@@ -25,7 +25,10 @@ class MemorySearch final : public _ISearch {
   int Destroy() override { return 0; }
   int GetBaseDirectory(char*, uint32_t) override { return -1; }
   int FindFile(const char* name, FileInfo*, uint32_t) override {
-    return scripts_.files.count(name) || saves_.files.count(std::string("savedata\\") + name) ? 0 : -1;
+    return scripts_.files.count(name) || saves_.files.count(name) ||
+                   saves_.files.count(std::string("savedata\\") + name)
+               ? 0
+               : -1;
   }
   int FindAll(const char*, FileInfo*) override { return -1; }
   int FindNext(FileInfo*) override { return -1; }
