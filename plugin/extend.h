@@ -90,3 +90,17 @@ class ExtendCallObject : public _IExtendCall {
 };
 
 inline constexpr uint32_t kExtendClassMask = 0xFFFF0000u;
+
+// Extends of the transition class are ticked once per rendered frame.
+inline constexpr uint32_t kExtendClassTransition = 0x10000u;
+inline constexpr uint32_t kMaskExtendKey = 0x10101u;
+
+// Control modes of a transition call object.
+inline constexpr uint32_t kTransitionStart = 0;
+inline constexpr uint32_t kTransitionStop = 1;    // the layer shows without mask
+inline constexpr uint32_t kTransitionFinish = 2;  // every value at the target, mask kept
+
+// Commands of the mask extend's call objects; the arguments follow the op.
+inline constexpr int kMaskCommandLoad = 0;       // const char* pattern name
+inline constexpr int kMaskCommandDirection = 1;  // int: not 0 appears, 0 vanishes
+inline constexpr int kMaskCommandSpeed = 2;      // int: threshold increase per step

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kExtendTick = 0x10000;
-
 bool Clean(const SurfaceObject& surface) {
   return surface.cleanEvent && WaitForSingleObject(surface.cleanEvent, 0) == WAIT_OBJECT_0;
 }
@@ -150,7 +148,7 @@ void RenderThread::Run() {
     const DWORD started = GetTickCount();
     TakeSnapshot();
     SetEvent(snapshotDone_);
-    if (services) services->Extend()->Control(nullptr, kExtendTick);
+    if (services) services->Extend()->Control(nullptr, int(kExtendClassTransition));
 
     int result = -1;
     _IDirectGraphics* graphics = layers_.Platform().Graphics();
