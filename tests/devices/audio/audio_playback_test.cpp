@@ -166,7 +166,13 @@ TYPED_TEST(AudioPlayback, PausesNestAndSuspendKeepsAGamePause) {
   EXPECT_EQ(this->device.Command(1, kAudioPause), 0);
   EXPECT_EQ(this->State(1), kAudioPaused);
   EXPECT_EQ(this->sound.Last().pauses, 1) << "only the first pause stops the stream";
-  const uint32_t held = this->Position(1);
+  // The stream plays on to its next half boundary and then holds.
+  uint32_t held = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    held = this->Position(1);
+    Sleep(30);
+    return this->Position(1) == held;
+  }));
   Sleep(50);
   EXPECT_EQ(this->Position(1), held);
   EXPECT_EQ(this->device.Command(1, kAudioPlay), 0);
