@@ -13,6 +13,16 @@ void BindFramework(ServiceTable& table) {
   host.scriptRegister = table.ScriptRegister();
   host.scriptLog = table.ScriptLog();
   host.scriptMemory = table.ScriptExtendedMemory();
+  host.file = table.File();
+  host.resource = table.Resource();
+  host.font = table.Font();
+  host.surface = table.Surface();
+  host.surfaceRenderer = table.SurfaceRenderer();
+  host.surfaceAnimation = table.SurfaceAnimation();
+  host.videoLayer = table.VideoLayer();
+  host.videoRenderer = table.VideoRenderer();
+  host.videoGroup = table.VideoGroup();
+  host.videoCapture = table.VideoCapture();
 }
 
 }  // namespace
