@@ -23,6 +23,9 @@ void BindFramework(ServiceTable& table) {
   host.videoRenderer = table.VideoRenderer();
   host.videoGroup = table.VideoGroup();
   host.videoCapture = table.VideoCapture();
+  host.audioLayer = table.AudioLayer();
+  host.audioRenderer = table.AudioRenderer();
+  host.audioBuffer = table.AudioBuffer();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The host services the framework classes call through. The module's entry
 // fills them from the service table once, before Main runs; tests that run
 // framework classes without a host fill them with their own objects.
+#include "plugin/audio.h"
 #include "plugin/file.h"
 #include "plugin/host_services.h"
 #include "plugin/resource.h"
@@ -24,6 +25,9 @@ struct FrameworkHost {
   _IVideoRenderer* videoRenderer = nullptr;
   _IVideoGroup* videoGroup = nullptr;
   _IVideoCapture* videoCapture = nullptr;
+  _IAudioLayer* audioLayer = nullptr;
+  _IAudioRenderer* audioRenderer = nullptr;
+  _IAudioBuffer* audioBuffer = nullptr;
 };
 
 FrameworkHost& Framework();
