@@ -122,7 +122,10 @@ class MemoryVideo final : public _ISurface,
   int Reserved(int32_t, int32_t) override { return -1; }
   int DeleteLayer(uint32_t number) override { return layers_.DeleteLayer(number); }
   int SwapLayers(uint32_t a, uint32_t b) override { return layers_.SwapLayers(a, b); }
-  int Update(int32_t) override { return 0; }
+  int Update(int32_t) override {
+    ++frames;
+    return frames > pumpFailsAfter ? -1 : 0;
+  }
   int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
     return layers_.CreateLayer(number, shown, name);
   }
@@ -171,7 +174,11 @@ class MemoryVideo final : public _ISurface,
   int SetRotation(uint32_t number, float, float, float, float, float, float) override {
     return Record(number) ? 0 : -1;
   }
-  int SetScale(uint32_t number, float, float, float, float, float) override { return Record(number) ? 0 : -1; }
+  int SetScale(uint32_t number, float, float, float, float percentX, float) override {
+    if (!Record(number)) return -1;
+    scales.push_back(percentX);
+    return 0;
+  }
   int SetSmoothing(uint32_t number, int32_t) override { return Record(number) ? 0 : -1; }
   int AttachExtend(uint32_t, _IExtendCall*, int32_t) override { return -1; }
 
@@ -291,6 +298,9 @@ class MemoryVideo final : public _ISurface,
   uint32_t lastColour = 0;
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
+  std::vector<float> scales;
+  int frames = 0;
+  int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
   bool failLocks = false;
   bool failOpens = false;
