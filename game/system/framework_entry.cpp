@@ -14,6 +14,19 @@ void BindFramework(ServiceTable& table) {
   host.scriptRegister = table.ScriptRegister();
   host.scriptLog = table.ScriptLog();
   host.scriptMemory = table.ScriptExtendedMemory();
+  host.file = table.File();
+  host.resource = table.Resource();
+  host.font = table.Font();
+  host.surface = table.Surface();
+  host.surfaceRenderer = table.SurfaceRenderer();
+  host.surfaceAnimation = table.SurfaceAnimation();
+  host.videoLayer = table.VideoLayer();
+  host.videoRenderer = table.VideoRenderer();
+  host.videoGroup = table.VideoGroup();
+  host.videoCapture = table.VideoCapture();
+  host.audioLayer = table.AudioLayer();
+  host.audioRenderer = table.AudioRenderer();
+  host.audioBuffer = table.AudioBuffer();
 }
 
 }  // namespace

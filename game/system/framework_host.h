@@ -2,8 +2,12 @@
 // The host services the framework classes call through. The module's entry
 // fills them from the service table once, before Main runs; tests that run
 // framework classes without a host fill them with their own objects.
-#include "plugin/script.h"
+#include "plugin/audio.h"
+#include "plugin/file.h"
 #include "plugin/host_services.h"
+#include "plugin/resource.h"
+#include "plugin/script.h"
+#include "plugin/video.h"
 
 struct FrameworkHost {
   _ISearch* search = nullptr;
@@ -12,7 +16,19 @@ struct FrameworkHost {
   _IScriptRegister* scriptRegister = nullptr;
   _IScriptLog* scriptLog = nullptr;
   _IScriptExtendedMemory* scriptMemory = nullptr;
+  _IFile* file = nullptr;
+  _IResource* resource = nullptr;
+  _IFont* font = nullptr;
+  _ISurface* surface = nullptr;
+  _ISurfaceRenderer* surfaceRenderer = nullptr;
+  _ISurfaceAnimation* surfaceAnimation = nullptr;
+  _IVideoLayer* videoLayer = nullptr;
+  _IVideoRenderer* videoRenderer = nullptr;
+  _IVideoGroup* videoGroup = nullptr;
+  _IVideoCapture* videoCapture = nullptr;
+  _IAudioLayer* audioLayer = nullptr;
+  _IAudioRenderer* audioRenderer = nullptr;
+  _IAudioBuffer* audioBuffer = nullptr;
 };
 
 FrameworkHost& Framework();
-
