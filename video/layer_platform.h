@@ -13,6 +13,7 @@ class LayerPlatform {
   virtual void* CreateChangeEvent() = 0;        // auto reset, unsignalled
   virtual void CloseEvent(void* event) = 0;
   virtual void ResetEvent(void* event) = 0;
+  virtual void SignalEvent(void* event) = 0;
 
  protected:
   ~LayerPlatform() = default;

@@ -7,13 +7,6 @@
 
 namespace {
 
-bool OnMainThread() {
-  ServiceTable* services = Host().services;
-  uint32_t main = 0, self = 0;
-  return services && services->Process()->GetMainThreadId(&main) == 0 &&
-         services->Process()->GetCurrentThreadId(&self) == 0 && main == self;
-}
-
 // User value: the root's _IVideoLayer part.
 void __stdcall VideoWindowHook(WindowMessage message, uint32_t user) {
   auto* layer = reinterpret_cast<_IVideoLayer*>(uintptr_t(user));
@@ -29,9 +22,11 @@ int VideoDevice::Control(int code) {
     if (Host().query->QueryInterface(IID_AddWindowHook, &add) == 0 && add)
       reinterpret_cast<AddWindowHookFunction>(add)(
           VideoWindowHook, uint32_t(uintptr_t(static_cast<_IVideoLayer*>(this))));
+    render_.Start();
     return 0;
   }
   if (code == kVideoStop) {
+    render_.Stop();
     layers_.DeleteAll();
     surfaces_.DestroyAll();
     return 0;
@@ -39,9 +34,41 @@ int VideoDevice::Control(int code) {
   return -1;
 }
 
+namespace {
+
+// Bits 31 and 30 together are refused.
+constexpr uint32_t kScreenRefusedBits = 0xC0000000u;
+
+bool SendCreateDevice(uint32_t flags) {
+  void* window = nullptr;
+  if (Host().services->Window()->GetHandle(&window) != 0 || !window) return false;
+  SendMessageA(static_cast<HWND>(window), kMessageCreateDevice, flags & kScreenModeMask, 0);
+  return true;
+}
+
+}  // namespace
+
+int VideoDevice::Open(uint32_t flags) {
+  if (OnMainThread()) {
+    if (layers_.DeviceReady()) return 0;
+    if (pump_.ScreenFlags() == 0) return -1;
+    SendCreateDevice(pump_.ScreenFlags());
+    return layers_.DeviceReady() ? 0 : -1;
+  }
+  if (flags == 0 || (flags & kScreenRefusedBits) == kScreenRefusedBits ||
+      Host().services->Signal()->IsEnding() == 0)
+    return -1;
+  if (!(flags & (kScreenFrameSkip | kScreenSkipUnchanged))) flags |= kScreenFrameSkip | kScreenSkipUnchanged;
+  pump_.SetScreenFlags(flags);
+  SendCreateDevice(flags);
+  return 0;
+}
+
 void VideoDevice::OnWindowMessage(uint32_t message, uint32_t wParam) {
   _IDirectX* root = DriverRoot();
-  if (message == kMessageCreateDevice) {
+  if (message == kMessageWindowShown) {
+    Host().services->VideoLayer()->Open(0);
+  } else if (message == kMessageCreateDevice) {
     layers_.SetDeviceReady(root && DirectXGraphics(root)->CreateDevice(int(wParam)) == 0);
   } else if (message == WM_PAINT && root) {
     DirectXGraphics(root)->Repaint();

@@ -1,11 +1,15 @@
 #pragma once
 // The video device's root: its eight interfaces 4 bytes apart in service
 // table order (+0 _IVideo ... +28 _IVideoCapture), over the module's layers
-// and surfaces. Slots of the frame pump, the renderer setters, the software
-// blits, text and capture answer -1 until those parts exist.
+// and surfaces. Text slots answer -1 until text drawing exists.
 #include "plugin/video.h"
+#include "video/frame_pump.h"
+#include "video/layer_setters.h"
+#include "video/render_thread.h"
+#include "video/surface_blits.h"
 #include "video/surface_store.h"
 #include "video/video_layers.h"
+#include "video/win32_frame_pump_platform.h"
 
 class VideoDevice final : public _IVideo,
                           public _ISurface,
@@ -16,7 +20,14 @@ class VideoDevice final : public _IVideo,
                           public _IVideoGroup,
                           public _IVideoCapture {
  public:
-  VideoDevice(VideoLayers& layers, SurfaceStore& surfaces) : layers_(layers), surfaces_(surfaces) {}
+  VideoDevice(VideoLayers& layers, SurfaceStore& surfaces)
+      : layers_(layers),
+        surfaces_(surfaces),
+        setters_(layers),
+        blits_(surfaces),
+        pumpPlatform_(render_),
+        pump_(pumpPlatform_),
+        render_(layers, pump_) {}
   VideoDevice(const VideoDevice&) = delete;
   VideoDevice& operator=(const VideoDevice&) = delete;
 
@@ -40,9 +51,14 @@ class VideoDevice final : public _IVideo,
   int SetFont(_MEDIARESOURCE* surface, _IBaseFont* font) override { return surfaces_.SetFont(surface, font); }
 
   // _ISurfaceRenderer
-  int Blit(_MEDIARESOURCE*, int32_t, int32_t, int32_t, int32_t, _MEDIARESOURCE*, int32_t, int32_t,
-           int32_t) override { return -1; }
-  int StretchBlit(_MEDIARESOURCE*, _MEDIARESOURCE*, int32_t, int32_t, float, float) override { return -1; }
+  int Blit(_MEDIARESOURCE* target, int32_t x, int32_t y, int32_t width, int32_t height,
+           _MEDIARESOURCE* source, int32_t sourceX, int32_t sourceY, int32_t operation) override {
+    return blits_.Blit(target, x, y, width, height, source, sourceX, sourceY, operation);
+  }
+  int StretchBlit(_MEDIARESOURCE* target, _MEDIARESOURCE* source, int32_t x, int32_t y, float scaleX,
+                  float scaleY) override {
+    return blits_.StretchBlit(target, source, x, y, scaleX, scaleY);
+  }
   int DrawText(_MEDIARESOURCE*, const char*, uint32_t, const SurfaceRect*, uint32_t) override { return -1; }
   int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
   int GetTextPending(_MEDIARESOURCE*, int32_t*) override { return -1; }
@@ -57,11 +73,11 @@ class VideoDevice final : public _IVideo,
   int ReleaseAnimation(_MEDIARESOURCE* surface) override { return surfaces_.ReleaseAnimation(surface); }
 
   // _IVideoLayer
-  int Open(uint32_t) override { return -1; }
+  int Open(uint32_t flags) override;
   int Reserved(int32_t, int32_t) override { return -1; }
   int DeleteLayer(uint32_t number) override { return layers_.DeleteLayer(number); }
   int SwapLayers(uint32_t a, uint32_t b) override { return layers_.SwapLayers(a, b); }
-  int Update(int32_t) override { return -1; }
+  int Update(int32_t) override { return pump_.Update(); }
   int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
     return layers_.CreateLayer(number, shown, name);
   }
@@ -78,17 +94,31 @@ class VideoDevice final : public _IVideo,
   int SetClearFrame(int32_t flag) override { return layers_.SetClearFrame(flag); }
 
   // _IVideoRenderer
-  int ShowLayer(uint32_t, uint32_t) override { return -1; }
-  int SetSourceRect(uint32_t, const SurfaceRect*) override { return -1; }
-  int SetBlendMode(uint32_t, int32_t) override { return -1; }
-  int SetAlpha(uint32_t, int32_t) override { return -1; }
-  int SetColour(uint32_t, uint32_t) override { return -1; }
-  int SetTone(uint32_t, uint32_t, int32_t) override { return -1; }
-  int SetPosition(uint32_t, float, float, float) override { return -1; }
-  int SetRotation(uint32_t, float, float, float, float, float, float) override { return -1; }
-  int SetScale(uint32_t, float, float, float, float, float) override { return -1; }
-  int SetSmoothing(uint32_t, int32_t) override { return -1; }
-  int AttachExtend(uint32_t, _IExtendCall*, int32_t) override { return -1; }
+  int ShowLayer(uint32_t number, uint32_t flags) override { return setters_.ShowLayer(number, flags); }
+  int SetSourceRect(uint32_t number, const SurfaceRect* rect) override {
+    return setters_.SetSourceRect(number, rect);
+  }
+  int SetBlendMode(uint32_t number, int32_t mode) override { return setters_.SetBlendMode(number, mode); }
+  int SetAlpha(uint32_t number, int32_t alpha) override { return setters_.SetAlpha(number, alpha); }
+  int SetColour(uint32_t number, uint32_t colour) override { return setters_.SetColour(number, colour); }
+  int SetTone(uint32_t number, uint32_t colour, int32_t ratio) override {
+    return setters_.SetTone(number, colour, ratio);
+  }
+  int SetPosition(uint32_t number, float x, float y, float z) override {
+    return setters_.SetPosition(number, x, y, z);
+  }
+  int SetRotation(uint32_t number, float pivotX, float pivotY, float pivotZ, float angleX, float angleY,
+                  float angleZ) override {
+    return setters_.SetRotation(number, pivotX, pivotY, pivotZ, angleX, angleY, angleZ);
+  }
+  int SetScale(uint32_t number, float pivotX, float pivotY, float pivotZ, float percentX,
+               float percentY) override {
+    return setters_.SetScale(number, pivotX, pivotY, pivotZ, percentX, percentY);
+  }
+  int SetSmoothing(uint32_t number, int32_t on) override { return setters_.SetSmoothing(number, on); }
+  int AttachExtend(uint32_t number, _IExtendCall* call, int32_t mode) override {
+    return setters_.AttachExtend(number, call, mode);
+  }
 
   // _IVideoGroup
   int AddChild(uint32_t parent, uint32_t child) override { return layers_.AddChild(parent, child); }
@@ -108,4 +138,9 @@ class VideoDevice final : public _IVideo,
  private:
   VideoLayers& layers_;
   SurfaceStore& surfaces_;
+  LayerSetters setters_;
+  SurfaceBlits blits_;
+  Win32FramePumpPlatform pumpPlatform_;
+  FramePump pump_;
+  RenderThread render_;
 };

@@ -40,3 +40,4 @@ void* Win32LayerPlatform::CreateChangeEvent() { return CreateEventA(nullptr, FAL
 void Win32LayerPlatform::CloseEvent(void* event) { CloseHandle(event); }
 
 void Win32LayerPlatform::ResetEvent(void* event) { ::ResetEvent(event); }
+void Win32LayerPlatform::SignalEvent(void* event) { ::SetEvent(event); }

@@ -20,6 +20,7 @@ class Win32LayerPlatform final : public LayerPlatform {
   void* CreateChangeEvent() override;
   void CloseEvent(void* event) override;
   void ResetEvent(void* event) override;
+  void SignalEvent(void* event) override;
 
  private:
   HANDLE mutex_;

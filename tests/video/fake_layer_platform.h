@@ -17,6 +17,7 @@ class FakeLayerPlatform final : public LayerPlatform {
   void* CreateChangeEvent() override { return reinterpret_cast<void*>(uintptr_t(++eventsMade)); }
   void CloseEvent(void*) override { ++eventsClosed; }
   void ResetEvent(void* event) override { lastReset = event; }
+  void SignalEvent(void* event) override { lastSignalled = event; }
 
   RecordingTextures textures;
   FakeGraphics graphics;
@@ -24,6 +25,7 @@ class FakeLayerPlatform final : public LayerPlatform {
   int eventsMade = 0;
   int eventsClosed = 0;
   void* lastReset = nullptr;
+  void* lastSignalled = nullptr;
 
  private:
   std::recursive_mutex mutex_;

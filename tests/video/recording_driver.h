@@ -71,14 +71,35 @@ class FakeGraphics final : public _IDirectGraphics {
   int ScreenToWorld(float*) override { return 0; }
   int WorldToScreen(float*) override { return 0; }
   int MatrixIdentity(float*) override { return 0; }
-  int MatrixCombine(float*, const float*, const float*, const float*) override { return 0; }
+  // Row-major products, a applied first.
+  int MatrixCombine(float* out, const float* a, const float* b, const float* c) override {
+    float m[16];
+    for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    for (const float* factor : {a, b, c}) {
+      if (!factor) continue;
+      float product[16];
+      for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) {
+          float sum = 0.0f;
+          for (int j = 0; j < 4; ++j) sum += m[r * 4 + j] * factor[j * 4 + k];
+          product[r * 4 + k] = sum;
+        }
+      std::memcpy(m, product, sizeof m);
+    }
+    std::memcpy(out, m, sizeof m);
+    return 0;
+  }
   int MatrixTranslation(float* out, float x, float y, float z) override {
     for (int i = 0; i < 16; ++i) out[i] = i % 5 == 0 ? 1.0f : 0.0f;
     out[12] = x, out[13] = y, out[14] = z;
     ++translations;
     return 0;
   }
-  int MatrixRotation(float*, float, float, float, float, float, float) override { return 0; }
+  int MatrixRotation(float* out, float px, float py, float, float, float, float az) override {
+    for (int i = 0; i < 16; ++i) out[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    rotationPivots.push_back({px, py, az});
+    return 0;
+  }
   int MatrixScaling(float*, float, float, float, float) override { return 0; }
   int SetClearOnBegin(int) override { return 0; }
   int BeginFrame() override { return 0; }
@@ -92,13 +113,21 @@ class FakeGraphics final : public _IDirectGraphics {
   int SetFullScreen(int) override { return 0; }
   int GetFullScreen(int*) override { return 0; }
   int IsScreenSized() override { return 0; }
-  int GetEyePosition(float*) override { return 0; }
+  int GetEyePosition(float* out) override {
+    std::memcpy(out, eye, sizeof eye);
+    return 0;
+  }
   int GetDeviceInfo(DisplayDeviceInfo*) override { return -1; }
 
   int createDeviceResult = 0;
   int devicesCreated = 0;
   int translations = 0;
   int repaints = 0;
+  float eye[3] = {400.0f, 300.0f, 724.26f};
+  struct Pivot {
+    float x, y, angleZ;
+  };
+  std::vector<Pivot> rotationPivots;  // screen pivots MatrixRotation was given
 };
 
 }  // namespace videotest

@@ -29,6 +29,7 @@ class ProcessEntry final : public _IProcess {
 struct Device {
   _IVideo* video;
   _ISurface* surface;
+  _ISurfaceRenderer* renderer;
   _ISurfaceAnimation* animation;
   _IVideoLayer* layer;
   _IVideoGroup* group;
@@ -50,7 +51,7 @@ class VideoEnvironment final : public testing::Environment {
     auto* root = static_cast<uint8_t*>(host_->Load(VIDEO_DLL));
     ASSERT_NE(root, nullptr) << "video.dll handed over no root";
     device = {reinterpret_cast<_IVideo*>(root), reinterpret_cast<_ISurface*>(root + 4),
-              reinterpret_cast<_ISurfaceAnimation*>(root + 12), reinterpret_cast<_IVideoLayer*>(root + 16),
+              reinterpret_cast<_ISurfaceRenderer*>(root + 8), reinterpret_cast<_ISurfaceAnimation*>(root + 12), reinterpret_cast<_IVideoLayer*>(root + 16),
               reinterpret_cast<_IVideoGroup*>(root + 24)};
     host = host_.get();
     driver = driver_.get();
@@ -355,6 +356,98 @@ TEST_F(VideoDevice, StopDeletesEveryLayerAndSurface) {
   EXPECT_EQ(device.layer->GetLayerInfo(5, &info), -1);
   EXPECT_EQ(OpenHandles(handles), 0);
   EXPECT_EQ(driver->textures.live, 0);
+}
+
+// Pixels of a 32-bit surface, written and read through whole-surface locks.
+void FillPixels(_MEDIARESOURCE* surface, uint32_t (*pixel)(int32_t x, int32_t y)) {
+  LockInfo* lock = nullptr;
+  ASSERT_EQ(device.surface->Lock(surface, &lock, nullptr, kLockExclusive), 0);
+  for (int32_t y = 0; y < lock->height; ++y)
+    for (int32_t x = 0; x < lock->width; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lock->pixels) + y * lock->pitch)[x] = pixel(x, y);
+  device.surface->Unlock(lock);
+}
+
+std::vector<uint32_t> ReadPixels(_MEDIARESOURCE* surface) {
+  LockInfo* lock = nullptr;
+  std::vector<uint32_t> pixels;
+  EXPECT_EQ(device.surface->Lock(surface, &lock, nullptr, kLockRead), 0);
+  if (!lock) return pixels;
+  for (int32_t y = 0; y < lock->height; ++y)
+    for (int32_t x = 0; x < lock->width; ++x)
+      pixels.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lock->pixels) + y * lock->pitch)[x]);
+  device.surface->Unlock(lock);
+  return pixels;
+}
+
+uint32_t Numbered(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(y << 12 | x); }
+
+TEST_F(VideoDevice, BlitOntoItsOwnSurfaceCopiesAsFromAnUntouchedSource) {
+  // Each lock maps its own view of the store, so the overlap is not visible
+  // from the two lock pointers alone.
+  for (int32_t shift : {10, -10}) {
+    _MEDIARESOURCE* surface = Surface(130, 60, kSurfaceArgb);
+    FillPixels(surface, Numbered);
+    const int32_t from = shift > 0 ? 5 : 15;
+    ASSERT_EQ(device.renderer->Blit(surface, from + shift, 3, 101, 50, surface, from, 3, 0), 0);
+    const std::vector<uint32_t> pixels = ReadPixels(surface);
+    for (int32_t y = 3; y < 53; ++y)
+      for (int32_t x = 0; x < 101; ++x)
+        ASSERT_EQ(pixels[y * 130 + from + shift + x], Numbered(from + x, y)) << shift << " " << x << "," << y;
+    EXPECT_EQ(pixels[2 * 130 + 50], Numbered(50, 2)) << "rows outside stay";
+  }
+}
+
+TEST_F(VideoDevice, BlitMarksTheDestinationDirtyAndRoutesByDepth) {
+  _MEDIARESOURCE* target = Surface(64, 32, kSurfaceArgb);
+  _MEDIARESOURCE* source = Surface(16, 16, kSurfaceArgb);
+  _MEDIARESOURCE* trueColour = Surface(16, 16, kSurfaceTrueColour);
+  FillPixels(target, [](int32_t, int32_t) { return 0x40000000u; });
+  FillPixels(source, [](int32_t, int32_t) { return 0x80FFFFFFu; });
+  ASSERT_EQ(device.layer->CreateLayer(1, target, nullptr), 0);
+  Object(target).dirty = SurfaceRect{};
+  SetEvent(Object(target).cleanEvent);
+
+  ASSERT_EQ(device.renderer->Blit(target, 8, 4, 16, 16, source, 0, 0, 1), 0);
+  const SurfaceRect dirty = Object(target).dirty;
+  EXPECT_EQ(dirty.left, 8);
+  EXPECT_EQ(dirty.bottom, 20);
+  EXPECT_FALSE(Clean(target));
+  const std::vector<uint32_t> pixels = ReadPixels(target);
+  EXPECT_EQ(pixels[4 * 64 + 8], 0x407F7F7Fu) << "white at 128 over black keeps the destination alpha";
+  EXPECT_EQ(pixels[4 * 64 + 7], 0x40000000u);
+
+  EXPECT_EQ(device.renderer->Blit(target, 0, 0, 16, 16, trueColour, 0, 0, 0), -2);
+  EXPECT_EQ(ReadPixels(target)[0], 0x40000000u);
+  EXPECT_EQ(device.renderer->Blit(trueColour, 0, 0, 16, 16, source, 0, 0, 0), 0) << "24-bit draws nothing";
+  EXPECT_EQ(device.renderer->Blit(target, 60, 0, 16, 16, source, 0, 0, 0), -1) << "past the edge";
+  EXPECT_EQ(device.renderer->Blit(nullptr, 0, 0, 16, 16, source, 0, 0, 0), -1);
+  EXPECT_EQ(device.renderer->Blit(target, 0, 0, 16, 16, source, 0, 0, 7), 0);
+  EXPECT_EQ(ReadPixels(target)[0], 0x40000000u);
+}
+
+TEST_F(VideoDevice, StretchBlitEnlargesAndReducesAboutTheFixedPoint) {
+  _MEDIARESOURCE* source = Surface(80, 60, kSurfaceArgb);
+  _MEDIARESOURCE* target = Surface(80, 60, kSurfaceArgb);
+  FillPixels(source, [](int32_t x, int32_t y) { return (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u; });
+  FillPixels(target, [](int32_t, int32_t) { return 0x12345678u; });
+  EXPECT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 2.0f, 0.5f), -1);
+  EXPECT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 0.0f, 1.0f), 0);
+  EXPECT_EQ(ReadPixels(target)[0], 0x12345678u);
+
+  // Halving about the far corner puts the grey image in the lower right quarter.
+  ASSERT_EQ(device.renderer->StretchBlit(target, source, 80, 60, 0.5f, -1.0f), 0);
+  std::vector<uint32_t> pixels = ReadPixels(target);
+  EXPECT_EQ(pixels[30 * 80 + 40], 0xFF7F7F7Fu);
+  EXPECT_EQ(pixels[59 * 80 + 79], 0xFF7F7F7Fu);
+  EXPECT_EQ(pixels[29 * 80 + 39], 0x12345678u);
+
+  // Doubling about the origin maps (i, j) to (2i, 2j).
+  FillPixels(source, Numbered);
+  ASSERT_EQ(device.renderer->StretchBlit(target, source, 0, 0, 2.0f, 2.0f), 0);
+  pixels = ReadPixels(target);
+  for (int32_t j = 0; j < 30; j += 7)
+    for (int32_t i = 0; i < 40; i += 9) EXPECT_EQ(pixels[2 * j * 80 + 2 * i], Numbered(i, j)) << i << "," << j;
 }
 
 }  // namespace

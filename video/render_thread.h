@@ -1,0 +1,60 @@
+#pragma once
+// The render thread: on each render request it takes the snapshot of the
+// visible layers under the layer-list lock (deriving their transforms and
+// uploading dirty rectangles), lets the game thread go on, then draws and
+// presents the copies through the driver and measures its own rate.
+#include <windows.h>
+
+#include <vector>
+
+#include "video/frame_pump.h"
+#include "video/screen_settings.h"
+#include "video/surface_store.h"
+#include "video/video_layers.h"
+
+class RenderThread {
+ public:
+  RenderThread(VideoLayers& layers, FramePump& pump);
+  RenderThread(const RenderThread&) = delete;
+  RenderThread& operator=(const RenderThread&) = delete;
+
+  // Control(-1) and (-2), on the main thread.
+  void Start();
+  void Stop();  // also frees the last snapshot
+
+  // The frame pump's handshake.
+  void WaitPresent() { WaitForSingleObject(present_, INFINITE); }
+  void RequestFrame() { SetEvent(request_); }
+  void WaitSnapshot();
+
+  // Capture holds the present event reset while it draws; under the
+  // layer-list lock the render thread is not between reset and present
+  // unless it is drawing a snapshot it has taken.
+  void BeginCapture() { WaitPresent(); ResetEvent(present_); }
+  void EndCapture() { SetEvent(present_); }
+
+  // The scene unchanged test of skipping, under the layer-list lock.
+  bool SceneUnchanged();
+
+  // The last drawn frame, for capture (under the layer-list lock).
+  const std::vector<LayerRecord>& LastFrame() const { return snapshot_; }
+  const ScreenSettings& LastSettings() const { return settings_; }
+
+  // Brings a record's texture up to date as a frame does: 0 draw it, -1
+  // leave it out. Under the layer-list lock.
+  int UpdateTexture(LayerRecord* record, bool forFrame);
+
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
+  void Run();
+  void TakeSnapshot();
+  void FreeSnapshot();
+  int DrawSnapshot(_IDirectGraphics& graphics, _ID3DTexture& textures);
+
+  VideoLayers& layers_;
+  FramePump& pump_;
+  HANDLE present_;  // manual reset, set while no frame is being drawn
+  HANDLE quit_ = nullptr, request_ = nullptr, snapshotDone_ = nullptr, thread_ = nullptr;
+  std::vector<LayerRecord> snapshot_;
+  ScreenSettings settings_;
+};
