@@ -1,15 +1,21 @@
 #pragma once
 // The video device's root: its eight interfaces 4 bytes apart in service
 // table order (+0 _IVideo ... +28 _IVideoCapture), over the module's layers
-// and surfaces. Text slots answer -1 until text drawing exists.
+// and surfaces.
 #include "plugin/video.h"
 #include "video/frame_pump.h"
 #include "video/layer_setters.h"
 #include "video/render_thread.h"
 #include "video/surface_blits.h"
 #include "video/surface_store.h"
+#include "video/text_renderer.h"
 #include "video/video_layers.h"
 #include "video/win32_frame_pump_platform.h"
+
+// <windows.h> maps DrawText to DrawTextA; the slot keeps its own name.
+#ifdef DrawText
+#undef DrawText
+#endif
 
 class VideoDevice final : public _IVideo,
                           public _ISurface,
@@ -25,6 +31,7 @@ class VideoDevice final : public _IVideo,
         surfaces_(surfaces),
         setters_(layers),
         blits_(surfaces),
+        text_(surfaces),
         pumpPlatform_(render_),
         pump_(pumpPlatform_),
         render_(layers, pump_) {}
@@ -59,9 +66,16 @@ class VideoDevice final : public _IVideo,
                   float scaleY) override {
     return blits_.StretchBlit(target, source, x, y, scaleX, scaleY);
   }
-  int DrawText(_MEDIARESOURCE*, const char*, uint32_t, const SurfaceRect*, uint32_t) override { return -1; }
-  int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
-  int GetTextPending(_MEDIARESOURCE*, int32_t*) override { return -1; }
+  int DrawText(_MEDIARESOURCE* surface, const char* text, uint32_t colour, const SurfaceRect* rect,
+               uint32_t flags) override {
+    return text_.DrawText(surface, text, colour, rect, flags);
+  }
+  int TextControl(_MEDIARESOURCE* surface, int32_t operation, int32_t value) override {
+    return text_.TextControl(surface, operation, value);
+  }
+  int GetTextPending(_MEDIARESOURCE* surface, int32_t* shown) override {
+    return text_.GetTextPending(surface, shown);
+  }
 
   // _ISurfaceAnimation
   int GetFrameCount(_MEDIARESOURCE* surface, int32_t* out) override;
@@ -140,6 +154,7 @@ class VideoDevice final : public _IVideo,
   SurfaceStore& surfaces_;
   LayerSetters setters_;
   SurfaceBlits blits_;
+  TextRenderer text_;
   Win32FramePumpPlatform pumpPlatform_;
   FramePump pump_;
   RenderThread render_;
