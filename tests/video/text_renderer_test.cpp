@@ -366,18 +366,18 @@ TEST_F(TextSurface, BlanksLineFeedsAndSixteenBitText) {
 }
 
 TEST_F(TextSurface, ALeadByteBeforeTheTerminatorEndsTheText) {
-  _MEDIARESOURCE* surface = Make(128, 16);
+  _MEDIARESOURCE* surface = Make(128, 32);
   const char text[] = "A\x82\0BBBB";
   ASSERT_EQ(renderer->DrawText(surface, text, 0xFFFFFF, nullptr, 0), 0);
   const Pixels pixels = Read(surface);
   EXPECT_TRUE(pixels.Inked(0, 0, 8, 16));
-  EXPECT_FALSE(pixels.Inked(8, 0, 128, 16)) << "nothing read past the terminator";
+  EXPECT_FALSE(pixels.Inked(8, 0, 128, 32)) << "nothing read past the terminator";
 }
 
 TEST_F(TextSurface, AHeavyFontIsDrawnTwiceOneCanvasPixelApart) {
-  _MEDIARESOURCE* normal = Make(64, 16);
+  _MEDIARESOURCE* normal = Make(64, 32);
   ASSERT_EQ(renderer->DrawText(normal, "I", 0xFFFFFF, nullptr, 0), 0);
-  _MEDIARESOURCE* heavy = Make(64, 16, 0x100, false);
+  _MEDIARESOURCE* heavy = Make(64, 32, 0x100, false);
   _IBaseFont* bold = nullptr;
   ASSERT_EQ(resourceFont->CreateFont(&bold), 0);
   resourceFont->SetFontSize(bold, 16);

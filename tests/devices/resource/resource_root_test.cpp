@@ -162,10 +162,10 @@ TEST_F(ResourceDevice, SwitchingClearsTheQueue) {
   root_.OnWindowMessage(kMessageKeyDown, kKeyReturn, 0);  // closed: not queued
   root_.SetIME(1, nullptr);
   EXPECT_EQ(Drain(), (std::vector<ImeInput>{{0, 0}}));
-  // Closing switches the input method off; a font object's LOGFONTA follows its vptr and count.
-  alignas(8) unsigned char font[68] = {};
-  root_.SetIME(0, reinterpret_cast<_IBaseFont*>(font));
-  EXPECT_EQ(platform_.sent.back().wParam, reinterpret_cast<uintptr_t>(font) + 8);
+  // Closing switches the input method off and passes the font's LOGFONTA.
+  BaseFontObject font{};
+  root_.SetIME(0, reinterpret_cast<_IBaseFont*>(&font));
+  EXPECT_EQ(platform_.sent.back().wParam, reinterpret_cast<uintptr_t>(&font.logFont));
   EXPECT_FALSE(platform_.switches.back().first);
 }
 
