@@ -1,6 +1,5 @@
 #include "video/layer_derivation.h"
 
-#include "plugin/surface.h"
 #include "video/layer_list.h"
 #include "video/transform/layer_transform.h"
 

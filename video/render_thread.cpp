@@ -1,6 +1,9 @@
 #include "video/render_thread.h"
 
+#include <windows.h>
+
 #include "plugin/extend.h"
+#include "plugin/host_services.h"
 #include "plugin/module_entry.h"
 #include "video/layer_derivation.h"
 #include "video/text_renderer.h"
@@ -23,8 +26,8 @@ bool SomeAncestorHiddenUnchanged(const LayerRecord* record) {
 
 }  // namespace
 
-RenderThread::RenderThread(VideoLayers& layers, FramePump& pump)
-    : layers_(layers), pump_(pump), present_(CreateEventA(nullptr, TRUE, TRUE, nullptr)) {}
+RenderThread::RenderThread(VideoLayers& layers, SurfaceStore& surfaces, FramePump& pump)
+    : layers_(layers), surfaces_(surfaces), pump_(pump), present_(CreateEventA(nullptr, TRUE, TRUE, nullptr)) {}
 
 void RenderThread::Start() {
   if (thread_) return;
@@ -41,7 +44,7 @@ void RenderThread::Stop() {
   if (thread_) {
     SetEvent(quit_);
     WaitForSingleObject(thread_, INFINITE);
-    for (HANDLE* handle : {&thread_, &quit_, &request_, &snapshotDone_}) {
+    for (void** handle : {&thread_, &quit_, &request_, &snapshotDone_}) {
       CloseHandle(*handle);
       *handle = nullptr;
     }
@@ -50,12 +53,25 @@ void RenderThread::Stop() {
   FreeSnapshot();
 }
 
+void RenderThread::WaitPresent() { WaitForSingleObject(present_, INFINITE); }
+
+void RenderThread::RequestFrame() {
+  if (request_) SetEvent(request_);
+}
+
+void RenderThread::BeginCapture() {
+  WaitPresent();
+  ResetEvent(present_);
+}
+
+void RenderThread::EndCapture() { SetEvent(present_); }
+
 void RenderThread::WaitSnapshot() {
   // Without a render thread no snapshot will come.
   if (thread_) WaitForSingleObject(snapshotDone_, INFINITE);
 }
 
-DWORD WINAPI RenderThread::ThreadMain(void* self) {
+unsigned long __stdcall RenderThread::ThreadMain(void* self) {
   static_cast<RenderThread*>(self)->Run();
   return 0;
 }
@@ -85,12 +101,11 @@ int RenderThread::UpdateTexture(LayerRecord* record, bool forFrame) {
   if (!textures) return -1;
   if (surface->flags == kSurfaceText) SurfaceStore::ArmTextToken(*surface);
   LockInfo* lock = nullptr;
-  ServiceTable* services = Host().services;
-  if (!services || services->Surface()->Lock(record->shown, &lock, nullptr, kLockRead) != 0) return 0;
+  if (surfaces_.Lock(record->shown, &lock, nullptr, kLockRead) != 0) return 0;
   const tagRECT dirty{surface->dirty.left, surface->dirty.top, surface->dirty.right, surface->dirty.bottom};
   textures->Upload(holder->texture, reinterpret_cast<const tagBITMAPINFOHEADER*>(&surface->header),
                    lock->pixels, &dirty);
-  services->Surface()->Unlock(lock);
+  surfaces_.Unlock(lock);
   surface->dirty = SurfaceRect{};
   SetEvent(surface->cleanEvent);
   return 0;

@@ -3,8 +3,6 @@
 // visible layers under the layer-list lock (deriving their transforms and
 // uploading dirty rectangles), lets the game thread go on, then draws and
 // presents the copies through the driver and measures its own rate.
-#include <windows.h>
-
 #include <vector>
 
 #include "video/frame_pump.h"
@@ -14,7 +12,7 @@
 
 class RenderThread {
  public:
-  RenderThread(VideoLayers& layers, FramePump& pump);
+  RenderThread(VideoLayers& layers, SurfaceStore& surfaces, FramePump& pump);
   RenderThread(const RenderThread&) = delete;
   RenderThread& operator=(const RenderThread&) = delete;
 
@@ -23,15 +21,15 @@ class RenderThread {
   void Stop();  // also frees the last snapshot
 
   // The frame pump's handshake.
-  void WaitPresent() { WaitForSingleObject(present_, INFINITE); }
-  void RequestFrame() { SetEvent(request_); }
+  void WaitPresent();
+  void RequestFrame();
   void WaitSnapshot();
 
   // Capture holds the present event reset while it draws; under the
   // layer-list lock the render thread is not between reset and present
   // unless it is drawing a snapshot it has taken.
-  void BeginCapture() { WaitPresent(); ResetEvent(present_); }
-  void EndCapture() { SetEvent(present_); }
+  void BeginCapture();
+  void EndCapture();
 
   // The scene unchanged test of skipping, under the layer-list lock.
   bool SceneUnchanged();
@@ -45,16 +43,20 @@ class RenderThread {
   int UpdateTexture(LayerRecord* record, bool forFrame);
 
  private:
-  static DWORD WINAPI ThreadMain(void* self);
+  static unsigned long __stdcall ThreadMain(void* self);
   void Run();
   void TakeSnapshot();
   void FreeSnapshot();
   int DrawSnapshot(_IDirectGraphics& graphics, _ID3DTexture& textures);
 
   VideoLayers& layers_;
+  SurfaceStore& surfaces_;
   FramePump& pump_;
-  HANDLE present_;  // manual reset, set while no frame is being drawn
-  HANDLE quit_ = nullptr, request_ = nullptr, snapshotDone_ = nullptr, thread_ = nullptr;
+  void* present_;  // manual reset, set while no frame is being drawn
+  void* quit_ = nullptr;
+  void* request_ = nullptr;
+  void* snapshotDone_ = nullptr;
+  void* thread_ = nullptr;
   std::vector<LayerRecord> snapshot_;
   ScreenSettings settings_;
 };

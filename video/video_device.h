@@ -6,6 +6,7 @@
 #include "video/frame_pump.h"
 #include "video/layer_setters.h"
 #include "video/render_thread.h"
+#include "video/screen_capture.h"
 #include "video/surface_blits.h"
 #include "video/surface_store.h"
 #include "video/text_renderer.h"
@@ -32,9 +33,11 @@ class VideoDevice final : public _IVideo,
         setters_(layers),
         blits_(surfaces),
         text_(surfaces),
-        pumpPlatform_(render_),
         pump_(pumpPlatform_),
-        render_(layers, pump_) {}
+        render_(layers, surfaces, pump_),
+        capture_(layers, surfaces, render_) {
+    pumpPlatform_.Attach(render_);
+  }
   VideoDevice(const VideoDevice&) = delete;
   VideoDevice& operator=(const VideoDevice&) = delete;
 
@@ -142,9 +145,13 @@ class VideoDevice final : public _IVideo,
   }
 
   // _IVideoCapture
-  int SelectForCaptureByName(const char*, uint32_t) override { return -1; }
-  int SelectForCapture(uint32_t, uint32_t) override { return -1; }
-  int Capture(_MEDIARESOURCE*, uint32_t) override { return -1; }
+  int SelectForCaptureByName(const char* name, uint32_t flags) override {
+    return capture_.SelectForCaptureByName(name, flags);
+  }
+  int SelectForCapture(uint32_t number, uint32_t flags) override {
+    return capture_.SelectForCapture(number, flags);
+  }
+  int Capture(_MEDIARESOURCE* target, uint32_t flags) override { return capture_.Capture(target, flags); }
 
   // The window hook, on the main thread.
   void OnWindowMessage(uint32_t message, uint32_t wParam);
@@ -158,4 +165,5 @@ class VideoDevice final : public _IVideo,
   Win32FramePumpPlatform pumpPlatform_;
   FramePump pump_;
   RenderThread render_;
+  ScreenCapture capture_;
 };

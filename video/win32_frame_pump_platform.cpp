@@ -1,5 +1,7 @@
 #include "video/win32_frame_pump_platform.h"
 
+#include <windows.h>
+
 #include "plugin/host_services.h"
 #include "plugin/module_entry.h"
 

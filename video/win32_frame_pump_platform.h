@@ -8,7 +8,8 @@ bool OnMainThread();
 
 class Win32FramePumpPlatform final : public FramePumpPlatform {
  public:
-  explicit Win32FramePumpPlatform(RenderThread& render) : render_(render) {}
+  // The render thread is made after the frame pump that it reports to.
+  void Attach(RenderThread& render) { render_ = &render; }
 
   bool OnMainThread() override { return ::OnMainThread(); }
   void Sleep(uint32_t ms) override;
@@ -19,15 +20,15 @@ class Win32FramePumpPlatform final : public FramePumpPlatform {
   bool Minimised() override;
   void PauseSound() override { UpdateSound(kPauseAll); }
   void ResumeSound() override { UpdateSound(kResumeAll); }
-  void WaitPresent() override { render_.WaitPresent(); }
-  void RequestFrame() override { render_.RequestFrame(); }
-  void WaitSnapshot() override { render_.WaitSnapshot(); }
-  bool SceneUnchanged() override { return render_.SceneUnchanged(); }
+  void WaitPresent() override { render_->WaitPresent(); }
+  void RequestFrame() override { render_->RequestFrame(); }
+  void WaitSnapshot() override { render_->WaitSnapshot(); }
+  bool SceneUnchanged() override { return render_->SceneUnchanged(); }
 
  private:
   static constexpr int kPauseAll = 2;
   static constexpr int kResumeAll = 1;
   static void UpdateSound(int mode);
 
-  RenderThread& render_;
+  RenderThread* render_ = nullptr;
 };

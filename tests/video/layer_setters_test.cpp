@@ -6,6 +6,7 @@
 
 #include "tests/video/fake_layer_platform.h"
 #include "tests/video/test_pictures.h"
+#include "video/capture_selection.h"
 #include "video/layer_derivation.h"
 #include "video/layer_setters.h"
 #include "video/video_layers.h"
@@ -191,6 +192,27 @@ TEST_F(LayerSettersTest, ColourAndToneMultiplyDownTheGroup) {
   EXPECT_FLOAT_EQ(Record(2).effectiveColour[3], 0.2f);
   EXPECT_FLOAT_EQ(Record(2).effectiveTone[3], 0.25f);
   EXPECT_EQ(Record(2).dirty & (kLayerDirtyColour | kLayerDirtyTone), 0u);
+}
+
+TEST_F(LayerSettersTest, CaptureSelectionOfAParentWithAHiddenChild) {
+  ASSERT_EQ(layers_.AddChild(1, 2), 0);
+  ASSERT_EQ(layers_.AddChild(2, 3), 0);
+  setters_.ShowLayer(2, 0);
+  struct Case {
+    uint32_t flags;
+    int32_t parent, child, grandchild;
+  } cases[] = {{3, 1, 0, 0}, {2, 1, 1, 1}, {1, 1, 0, 0}, {0, 1, 0, 0}};
+  for (const Case& c : cases) {
+    for (uint32_t n : {1u, 2u, 3u}) Record(n).selectedForCapture = 0;
+    SelectForCapture(layers_.List(), &Record(1), c.flags);
+    EXPECT_EQ(Record(1).selectedForCapture, c.parent) << c.flags;
+    EXPECT_EQ(Record(2).selectedForCapture, c.child) << c.flags;
+    EXPECT_EQ(Record(3).selectedForCapture, c.grandchild) << c.flags;
+  }
+  // A hidden layer asked for when visible only is deselected.
+  Record(2).selectedForCapture = 1;
+  SelectForCapture(layers_.List(), &Record(2), 1);
+  EXPECT_EQ(Record(2).selectedForCapture, 0);
 }
 
 }  // namespace

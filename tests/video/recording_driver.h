@@ -1,10 +1,12 @@
 #pragma once
 // A texture manager that records what the video device asks of it, and a
 // graphics device that answers the few calls the layer operations make.
+#include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "plugin/directx.h"
+#include "plugin/surface.h"
 
 namespace videotest {
 
@@ -40,12 +42,19 @@ class RecordingTextures final : public _ID3DTexture {
     return 0;
   }
   int CreateView(TextureRecord*, const float*, TextureView**) override { return -1; }
-  int Upload(TextureRecord*, const tagBITMAPINFOHEADER*, const void*, const tagRECT*) override { return 0; }
+  int Upload(TextureRecord*, const tagBITMAPINFOHEADER*, const void*, const tagRECT* rect) override {
+    SurfaceRect copy{};
+    if (rect) std::memcpy(&copy, rect, sizeof copy);  // a RECT's four edges
+    uploads.push_back(copy);
+    return 0;
+  }
   int UploadMask(TextureRecord*, const uint8_t*, int, int, int, int) override { return 0; }
-  int Draw(TextureRecord*, TextureView*) override { return 0; }
+  int Draw(TextureRecord*, TextureView*) override { ++draws; return 0; }
   int CheckFormat(uint32_t) override { return 0; }
 
   std::vector<TextureCall> created;
+  std::vector<SurfaceRect> uploads;
+  std::atomic<int> draws{0};
   std::vector<void*> destroyed;
   int live = 0;
   bool failNext = false;
@@ -103,7 +112,7 @@ class FakeGraphics final : public _IDirectGraphics {
   int MatrixScaling(float*, float, float, float, float) override { return 0; }
   int SetClearOnBegin(int) override { return 0; }
   int BeginFrame() override { return 0; }
-  int EndFrame() override { return 0; }
+  int EndFrame() override { ++frames; return 0; }
   int PresentFrame() override { return 0; }
   int BeginCapture() override { return 0; }
   int EndCapture(CaptureTarget*) override { return -1; }
@@ -123,6 +132,7 @@ class FakeGraphics final : public _IDirectGraphics {
   int devicesCreated = 0;
   int translations = 0;
   int repaints = 0;
+  std::atomic<int> frames{0};
   float eye[3] = {400.0f, 300.0f, 724.26f};
   struct Pivot {
     float x, y, angleZ;

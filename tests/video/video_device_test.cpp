@@ -26,13 +26,63 @@ class ProcessEntry final : public _IProcess {
   int GetCurrentThreadId(uint32_t* out) override { *out = ::GetCurrentThreadId(); return 0; }
 };
 
+std::atomic<bool> ending{false};
+std::atomic<int> extendTicks{0};
+
+class TimerEntry final : public _ITimer {
+ public:
+  int Destroy() override { return 0; }
+  int GetLocalTime(LocalTime*) override { return -1; }
+  int GetClock(uint32_t* out) override { *out = GetTickCount(); return 0; }
+  int Sleep(uint32_t ms) override { ::Sleep(ms); return 0; }
+  int GetRandom(uint32_t*) override { return -1; }
+};
+
+class SignalEntry final : public _ISignal {
+ public:
+  int Raise(uint32_t) override { return -1; }
+  int IsEnding() override { return ending ? 0 : -1; }
+  int IsRaised() override { return -1; }
+  int PollClose() override { return -1; }
+};
+
+// No window: never minimised, and Open sends nothing.
+class WindowEntry final : public _IWindow {
+ public:
+  int Destroy() override { return 0; }
+  int GetHandle(void** out) override { *out = nullptr; return -1; }
+  int Show(int, int) override { return -1; }
+  int SetTitle(const char*) override { return -1; }
+  int SetIconFile(const char*) override { return -1; }
+  int SetCursorFile(const char*) override { return -1; }
+  int SetFullScreen(int) override { return -1; }
+  int GetFullScreen(int*) override { return -1; }
+  int GetDC(void**) override { return -1; }
+  int ReleaseDC(void*) override { return -1; }
+};
+
+class ExtendEntry final : public _IExtend {
+ public:
+  int Destroy() override { return 0; }
+  int Create(void**, uint32_t) override { return -1; }
+  int Release(void*) override { return -1; }
+  int Call(void*, int, ...) override { return -1; }
+  int IsRunning(void*, int*) override { return -1; }
+  int Control(void* call, int code) override {
+    if (!call && code == 0x10000) ++extendTicks;
+    return 0;
+  }
+};
+
 struct Device {
   _IVideo* video;
   _ISurface* surface;
   _ISurfaceRenderer* renderer;
   _ISurfaceAnimation* animation;
   _IVideoLayer* layer;
+  _IVideoRenderer* setters;
   _IVideoGroup* group;
+  _IVideoCapture* capture;
 };
 
 testsupport::FakeHost* host = nullptr;
@@ -47,12 +97,17 @@ class VideoEnvironment final : public testing::Environment {
     host_ = std::make_unique<testsupport::FakeHost>();
     ASSERT_TRUE(host_->OwnsBlock()) << "another host holds the shared block";
     host_->Install<ProcessEntry>(kServiceProcess);
+    host_->Install<TimerEntry>(kServiceTimer);
+    host_->Install<SignalEntry>(kServiceSignal);
+    host_->Install<WindowEntry>(kServiceWindow);
+    host_->Install<ExtendEntry>(kServiceExtend);
     host_->SetDriverRoot(driver_->Root());
     auto* root = static_cast<uint8_t*>(host_->Load(VIDEO_DLL));
     ASSERT_NE(root, nullptr) << "video.dll handed over no root";
     device = {reinterpret_cast<_IVideo*>(root), reinterpret_cast<_ISurface*>(root + 4),
               reinterpret_cast<_ISurfaceRenderer*>(root + 8), reinterpret_cast<_ISurfaceAnimation*>(root + 12), reinterpret_cast<_IVideoLayer*>(root + 16),
-              reinterpret_cast<_IVideoGroup*>(root + 24)};
+              reinterpret_cast<_IVideoRenderer*>(root + 20), reinterpret_cast<_IVideoGroup*>(root + 24),
+              reinterpret_cast<_IVideoCapture*>(root + 28)};
     host = host_.get();
     driver = driver_.get();
   }
@@ -448,6 +503,75 @@ TEST_F(VideoDevice, StretchBlitEnlargesAndReducesAboutTheFixedPoint) {
   pixels = ReadPixels(target);
   for (int32_t j = 0; j < 30; j += 7)
     for (int32_t i = 0; i < 40; i += 9) EXPECT_EQ(pixels[2 * j * 80 + 2 * i], Numbered(i, j)) << i << "," << j;
+}
+
+// Runs fn on a thread of its own: the game thread of the frame pump.
+template <typename Fn>
+auto OnGameThread(Fn fn) {
+  return std::async(std::launch::async, fn).get();
+}
+
+TEST_F(VideoDevice, FramesDrawTheVisibleLayersAndUploadOnlyDirtyRectangles) {
+  // An earlier test's stop ended the render thread.
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  _MEDIARESOURCE* shown = Surface(64, 32, kSurfaceArgb);
+  _MEDIARESOURCE* hidden = Surface(16, 16, kSurfaceArgb);
+  ASSERT_EQ(device.layer->CreateLayer(1, shown, nullptr), 0);
+  ASSERT_EQ(device.layer->CreateLayer(2, hidden, nullptr), 0);
+  ASSERT_EQ(device.setters->ShowLayer(2, 0), 0);
+  driver->textures.uploads.clear();
+  const int frames = driver->Graphics().frames, draws = driver->textures.draws, ticks = extendTicks;
+
+  EXPECT_EQ(device.layer->Update(0), 0) << "the main thread neither waits nor requests";
+  EXPECT_EQ(OnGameThread([] { return device.layer->Open(0xC0000000u); }), -1);
+  // Bit 29 alone: no skipping, so every Update requests a frame.
+  ASSERT_EQ(OnGameThread([] { return device.layer->Open(0x20000001u); }), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  ASSERT_EQ(driver->textures.uploads.size(), 1u) << "an unchanged surface uploads nothing again";
+  EXPECT_EQ(driver->textures.uploads[0].right, 64);
+  EXPECT_EQ(driver->textures.uploads[0].bottom, 32);
+
+  LockInfo* lock = nullptr;
+  const SurfaceRect part{4, 5, 9, 7};
+  ASSERT_EQ(device.surface->Lock(shown, &lock, &part, kLockWrite), 0);
+  device.surface->Unlock(lock);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  ASSERT_EQ(driver->textures.uploads.size(), 2u);
+  EXPECT_EQ(driver->textures.uploads[1].left, 4);
+  EXPECT_EQ(driver->textures.uploads[1].bottom, 7);
+
+  ending = true;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OnGameThread([] { return device.layer->Update(0); }), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(17));
+  ending = false;
+
+  // Stopping waits for the frame in progress.
+  ASSERT_EQ(device.video->Control(kVideoStop), 0);
+  const int drawn = driver->Graphics().frames - frames;
+  EXPECT_EQ(drawn, 5);
+  EXPECT_EQ(driver->textures.draws - draws, drawn) << "one layer per frame: the hidden one is left out";
+  EXPECT_EQ(extendTicks - ticks, drawn);
+}
+
+TEST_F(VideoDevice, CaptureRefusesTargetsItCannotFillAndLeavesFramesRunning) {
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  _MEDIARESOURCE* surface = Surface(32, 32, kSurfaceArgb);
+  ASSERT_EQ(device.layer->CreateLayer(1, surface, "one"), 0);
+  ASSERT_EQ(device.layer->CreateLayer(2, Surface(8, 8, kSurfaceArgb), nullptr), 0);
+  ASSERT_EQ(device.layer->CreateLayer(3, Surface(8, 8, kSurfaceArgb), nullptr), 0);
+  ASSERT_EQ(device.group->AddChild(1, 2), 0);
+  ASSERT_EQ(device.group->AddChild(1, 3), 0);
+  ASSERT_EQ(device.setters->ShowLayer(3, 0), 0);
+  EXPECT_EQ(device.capture->SelectForCaptureByName("none", 3), -1);
+  EXPECT_EQ(device.capture->SelectForCapture(9, 3), -1);
+  ASSERT_EQ(device.capture->SelectForCaptureByName("one", 3), 0);
+  EXPECT_EQ(device.capture->Capture(nullptr, 0), -1);
+  EXPECT_EQ(device.capture->Capture(Surface(32, 32, kSurfaceTrueColour), 0), -1) << "not 32-bit";
+  EXPECT_EQ(device.capture->Capture(surface, 0), -1) << "no window to measure the back buffer";
+  // A refused capture leaves the present event set: frames still run.
+  EXPECT_EQ(OnGameThread([] { return device.layer->Open(0xB0000001u); }), 0);
+  EXPECT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
 }
 
 }  // namespace

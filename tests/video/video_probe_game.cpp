@@ -54,8 +54,102 @@ int Probe(ServiceTable* services) {
   return 0;
 }
 
+void Fill(_ISurface* surfaces, _MEDIARESOURCE* surface, uint32_t (*pixel)(int32_t x, int32_t y)) {
+  LockInfo* lock = nullptr;
+  if (surfaces->Lock(surface, &lock, nullptr, kLockExclusive) != 0) return;
+  for (int32_t y = 0; y < lock->height; ++y)
+    for (int32_t x = 0; x < lock->width; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lock->pixels) + y * lock->pitch)[x] = pixel(x, y);
+  surfaces->Unlock(lock);
+}
+
+uint32_t PixelAt(_ISurface* surfaces, _MEDIARESOURCE* surface, int32_t x, int32_t y) {
+  LockInfo* lock = nullptr;
+  const SurfaceRect rect{x, y, x + 1, y + 1};
+  if (surfaces->Lock(surface, &lock, &rect, kLockRead) != 0) return 0x01020304u;
+  const uint32_t pixel = *static_cast<uint32_t*>(lock->pixels);
+  surfaces->Unlock(lock);
+  return pixel;
+}
+
+int Channel(uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); }
+
+// Frames drawn by the render thread and read back through capture; checks
+// are numbered from 101.
+int ProbeFrames(ServiceTable* services) {
+  _ISurface* surfaces = services->Surface();
+  _IVideoLayer* layers = services->VideoLayer();
+  _IVideoRenderer* renderer = services->VideoRenderer();
+  _IVideoCapture* capture = services->VideoCapture();
+  int check = 100;
+#define CHECK(condition)            \
+  do {                              \
+    ++check;                        \
+    if (!(condition)) return check; \
+  } while (0)
+  auto frames = [&] {
+    for (int i = 0; i < 3; ++i)
+      if (layers->Update(0) != 0) return false;
+    return true;
+  };
+
+  CHECK(layers->Open(0xB0000001u) == 0);
+  _MEDIARESOURCE* target = nullptr;
+  _MEDIARESOURCE* scene = nullptr;
+  _MEDIARESOURCE* dark = nullptr;
+  _MEDIARESOURCE* small = nullptr;
+  CHECK(surfaces->CreateSurface(&target, 800, 600, kSurfaceArgb) == 0);
+  CHECK(surfaces->CreateSurface(&scene, 800, 600, kSurfaceArgb) == 0);
+  CHECK(surfaces->CreateSurface(&dark, 800, 600, kSurfaceArgb) == 0);
+  CHECK(surfaces->CreateSurface(&small, 100, 100, kSurfaceArgb) == 0);
+  Fill(surfaces, scene, [](int32_t x, int32_t) { return x < 400 ? 0xFFFFFFFFu : 0xFF000000u; });
+  Fill(surfaces, small, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+
+  // Half a turn about the centre swaps the white left half to the right.
+  CHECK(layers->CreateLayer(30, scene, nullptr) == 0);
+  CHECK(renderer->SetRotation(30, 400, 300, 0, 0, 0, 180) == 0);
+  CHECK(frames());
+  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  CHECK(Channel(PixelAt(surfaces, target, 700, 300), 8) > 240);
+  CHECK(Channel(PixelAt(surfaces, target, 100, 300), 8) < 16);
+  CHECK(layers->DeleteLayer(30) == 0);
+
+  // A tone of red at half weight over black.
+  CHECK(layers->CreateLayer(40, dark, nullptr) == 0);
+  CHECK(renderer->SetTone(40, 0x0000FF, 50) == 0);
+  CHECK(frames());
+  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  const uint32_t toned = PixelAt(surfaces, target, 400, 300);
+  CHECK(Channel(toned, 16) >= 120 && Channel(toned, 16) <= 135 && Channel(toned, 8) < 8 && Channel(toned, 0) < 8);
+
+  LayerInfo info{};
+  CHECK(renderer->SetScale(40, 0, 0, 0, 200, -1) == 0);
+  CHECK(layers->GetLayerInfo(40, &info) == 0 && info.scaleX > 200.49f && info.scaleX < 200.51f &&
+        info.scaleY > 200.49f && info.scaleY < 200.51f);
+  CHECK(renderer->SetScale(40, 0, 0, 0, 100, 100) == 0);
+
+  // Only the selected layer is drawn into the capture, and only once.
+  CHECK(layers->CreateLayer(50, small, "small") == 0);
+  CHECK(renderer->SetPosition(50, 200, 100, 0) == 0);
+  CHECK(capture->SelectForCaptureByName("small", 1) == 0);
+  CHECK(capture->Capture(target, 0) == 0);
+  CHECK(Channel(PixelAt(surfaces, target, 250, 150), 0) > 240);
+  CHECK(Channel(PixelAt(surfaces, target, 400, 300), 16) < 16);
+  CHECK(capture->Capture(target, 0) == 0);
+  CHECK(Channel(PixelAt(surfaces, target, 250, 150), 0) < 16);
+
+  // A target smaller than the back buffer is refused before drawing.
+  CHECK(capture->Capture(small, kCaptureLastFrame) == -1);
+  CHECK(frames());
+#undef CHECK
+  return 0;
+}
+
 }  // namespace
 
-extern "C" __declspec(dllexport) int Main() { return Probe(Host().services); }
+extern "C" __declspec(dllexport) int Main() {
+  const int failed = Probe(Host().services);
+  return failed ? failed : ProbeFrames(Host().services);
+}
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) { return GameModuleEntry(module, reason); }
