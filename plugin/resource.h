@@ -1,18 +1,65 @@
 #pragma once
 // The resource device: media requests through the codec chain (_IResource,
 // service table 0x74) and fonts, typefaces and IME text input (_IFont, 0x78).
+#include <cstddef>
 #include <cstdint>
 
 #include "plugin/device_slots.h"
 #include "plugin/records.h"
+#include "plugin/system.h"
 
 // <windows.h> maps CreateFont to CreateFontA; the slot keeps its own name.
 #ifdef CreateFont
 #undef CreateFont
 #endif
 
-class _IBaseFont;
 struct _MEDIARESOURCE;
+
+// Same layout as the Windows LOGFONTA.
+struct FontLogFont {
+  int32_t height;
+  int32_t width;
+  int32_t escapement;
+  int32_t orientation;
+  int32_t weight;
+  uint8_t italic;
+  uint8_t underline;
+  uint8_t strikeOut;
+  uint8_t charSet;
+  uint8_t outPrecision;
+  uint8_t clipPrecision;
+  uint8_t quality;
+  uint8_t pitchAndFamily;
+  char faceName[32];  // terminated
+};
+static_assert(sizeof(FontLogFont) == 60);
+
+inline constexpr int32_t kFontWeightNormal = 400;
+inline constexpr int32_t kFontWeightHeavy = 900;  // drawn twice, one canvas pixel apart
+inline constexpr uint8_t kFontShiftJis = 128;
+
+// A font object's slots: _IUnknown's (QueryInterface answers -1), then the
+// destructor.
+class _IBaseFont : public _IUnknown {
+ public:
+  virtual int Destroy() = 0;  // 3
+};
+
+// The font object handed to the game and bound to text surfaces; the video
+// device reads its LOGFONTA while it draws.
+struct BaseFontObject {
+  void* vtable;         // the _IBaseFont slots
+  int32_t references;   // interlocked; 1 at creation
+  FontLogFont logFont;
+};
+inline constexpr bool kFontLayoutApplies = sizeof(void*) == 4;
+static_assert(!kFontLayoutApplies || sizeof(BaseFontObject) == 68);
+static_assert(!kFontLayoutApplies || offsetof(BaseFontObject, logFont) == 8);
+
+inline const FontLogFont& LogFontOf(const _IBaseFont* font) {
+  return reinterpret_cast<const BaseFontObject*>(font)->logFont;
+}
+inline FontLogFont& LogFontOf(_IBaseFont* font) { return reinterpret_cast<BaseFontObject*>(font)->logFont; }
 
 class _IResource {
  public:

@@ -13,6 +13,11 @@
 #include "plugin/media.h"
 #include "plugin/surface.h"
 
+// <windows.h> maps DrawText to DrawTextA; the slot keeps its own name.
+#ifdef DrawText
+#undef DrawText
+#endif
+
 struct LayerChildNode;
 
 // The texture holder of a layer: layers that show the same surface share one,

@@ -6,6 +6,7 @@
 #include "plugin/host_services.h"
 #include "plugin/module_entry.h"
 #include "video/layer_derivation.h"
+#include "video/text_renderer.h"
 #include "video/layer_list.h"
 #include "video/pacing/frame_pacing.h"
 
@@ -91,6 +92,7 @@ int RenderThread::UpdateTexture(LayerRecord* record, bool forFrame) {
     holder->AddRef();
     SurfaceSlots(surface)->AddRef();
     if (surface->animation) surface->animation->Tick();
+    TickTypewriter(record->shown);
   }
   if (Clean(*surface)) return 0;
   _ID3DTexture* textures = layers_.Platform().TextureManager();

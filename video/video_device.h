@@ -1,7 +1,7 @@
 #pragma once
 // The video device's root: its eight interfaces 4 bytes apart in service
 // table order (+0 _IVideo ... +28 _IVideoCapture), over the module's layers
-// and surfaces. Text slots answer -1 until text drawing exists.
+// and surfaces.
 #include "plugin/video.h"
 #include "video/frame_pump.h"
 #include "video/layer_setters.h"
@@ -9,8 +9,14 @@
 #include "video/screen_capture.h"
 #include "video/surface_blits.h"
 #include "video/surface_store.h"
+#include "video/text_renderer.h"
 #include "video/video_layers.h"
 #include "video/win32_frame_pump_platform.h"
+
+// <windows.h> maps DrawText to DrawTextA; the slot keeps its own name.
+#ifdef DrawText
+#undef DrawText
+#endif
 
 class VideoDevice final : public _IVideo,
                           public _ISurface,
@@ -26,6 +32,7 @@ class VideoDevice final : public _IVideo,
         surfaces_(surfaces),
         setters_(layers),
         blits_(surfaces),
+        text_(surfaces),
         pump_(pumpPlatform_),
         render_(layers, surfaces, pump_),
         capture_(layers, surfaces, render_) {
@@ -62,9 +69,16 @@ class VideoDevice final : public _IVideo,
                   float scaleY) override {
     return blits_.StretchBlit(target, source, x, y, scaleX, scaleY);
   }
-  int DrawText(_MEDIARESOURCE*, const char*, uint32_t, const SurfaceRect*, uint32_t) override { return -1; }
-  int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
-  int GetTextPending(_MEDIARESOURCE*, int32_t*) override { return -1; }
+  int DrawText(_MEDIARESOURCE* surface, const char* text, uint32_t colour, const SurfaceRect* rect,
+               uint32_t flags) override {
+    return text_.DrawText(surface, text, colour, rect, flags);
+  }
+  int TextControl(_MEDIARESOURCE* surface, int32_t operation, int32_t value) override {
+    return text_.TextControl(surface, operation, value);
+  }
+  int GetTextPending(_MEDIARESOURCE* surface, int32_t* shown) override {
+    return text_.GetTextPending(surface, shown);
+  }
 
   // _ISurfaceAnimation
   int GetFrameCount(_MEDIARESOURCE* surface, int32_t* out) override;
@@ -147,6 +161,7 @@ class VideoDevice final : public _IVideo,
   SurfaceStore& surfaces_;
   LayerSetters setters_;
   SurfaceBlits blits_;
+  TextRenderer text_;
   Win32FramePumpPlatform pumpPlatform_;
   FramePump pump_;
   RenderThread render_;

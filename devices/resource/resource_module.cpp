@@ -18,6 +18,7 @@ void* CreateRoot() {
   if (!Host().codecs) return nullptr;
   static Win32ResourcePlatform platform;
   static ResourceRoot root(Host().codecs, platform);
+  root.ListTypefaces();
   void* add = nullptr;
   if (Host().query->QueryInterface(IID_AddWindowHook, &add) == 0 && add)
     reinterpret_cast<AddWindowHookFunction>(add)(ResourceHook, uint32_t(uintptr_t(static_cast<_IFont*>(&root))));

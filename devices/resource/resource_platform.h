@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "plugin/resource.h"
+
 class ResourcePlatform {
  public:
   virtual ~ResourcePlatform() = default;
@@ -20,6 +22,9 @@ class ResourcePlatform {
   virtual void MoveComposition(int32_t x, int32_t y) = 0;
   // The composition's result string as UTF-16 units.
   virtual std::vector<uint16_t> ResultString() = 0;
+
+  // Every Shift-JIS typeface of the screen, as enumerated.
+  virtual std::vector<FontLogFont> ShiftJisTypefaces() = 0;
 
   // Text in the system code page.
   virtual int NarrowBytes(uint16_t unit) = 0;  // bytes of one UTF-16 unit

@@ -1,5 +1,7 @@
 #include "devices/resource/resource_root.h"
 
+#include "devices/resource/base_font.h"
+
 void ResourceRoot::CloseIme() { platform_.SendToWindow(kMessageImeSwitch, 0, 0); }
 
 int ResourceRoot::OpenMedia(_MEDIARESOURCE* target, const char* file, void* params) {
@@ -10,8 +12,54 @@ int ResourceRoot::GetMediaInfo(const char* file, MediaInfo* out) {
   return codecs_->GetInfo(kCodecMedia, file, out);
 }
 
+void ResourceRoot::ListTypefaces() {
+  for (const FontLogFont& face : platform_.ShiftJisTypefaces())
+    if (face.faceName[0] != '@') typefaces_.insert(typefaces_.begin(), face);
+}
+
+int ResourceRoot::CreateFont(_IBaseFont** out) {
+  if (!out) return -1;
+  *out = CreateBaseFont();
+  return 0;
+}
+
+int ResourceRoot::SetFontFace(_IBaseFont* font, const char* face) {
+  if (!font || !face) return -1;
+  SetFaceName(LogFontOf(font), face);
+  return 0;
+}
+
+int ResourceRoot::SetFontSize(_IBaseFont* font, int size) {
+  if (!font) return -1;
+  SetFontHeight(LogFontOf(font), size);
+  return 0;
+}
+
+int ResourceRoot::SetFontStyle(_IBaseFont* font, uint32_t flags) {
+  if (!font) return -1;
+  SetFontStyleFlags(LogFontOf(font), flags);
+  return 0;
+}
+
+int ResourceRoot::GetFaceCount(int* out) {
+  if (!out || typefaces_.empty()) return -1;
+  *out = int(typefaces_.size());
+  return 0;
+}
+
+int ResourceRoot::GetFaceName(int index, const char** out) {
+  if (!out || uint32_t(index) >= typefaces_.size()) return -1;
+  *out = typefaces_[size_t(index)].faceName;
+  return 0;
+}
+
+int ResourceRoot::ReleaseFont(_IBaseFont* font) {
+  if (font) font->Release();
+  return 0;
+}
+
 int ResourceRoot::SetIME(int open, _IBaseFont* font) {
-  const uintptr_t logFont = font ? reinterpret_cast<uintptr_t>(font) + kFontLogFontOffset : 0;
+  const uintptr_t logFont = font ? reinterpret_cast<uintptr_t>(&LogFontOf(font)) : 0;
   platform_.SendToWindow(kMessageImeSwitch, logFont, open ? 1 : 0);
   return 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The resource device's root object: _IResource at +0 (media requests to the
-// codec chain) and _IFont at +4 (IME text input; the font slots answer -1
-// until the device makes fonts), and the window hook's handling.
+// codec chain) and _IFont at +4 (fonts, the Shift-JIS typeface list and IME
+// text input), and the window hook's handling.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "devices/resource/ime_queue.h"
 #include "devices/resource/resource_platform.h"
@@ -23,9 +24,6 @@ enum ResourceKey : uint32_t {
   kKeyDelete = 0x2E,
 };
 inline constexpr uint32_t kCompositionResult = 0x800;  // GCS_RESULTSTR
-// The LOGFONTA of a font object (after its vptr and reference count).
-inline constexpr uint32_t kFontLogFontOffset = 8;
-
 class ResourceRoot final : public _IResource, public _IFont {
  public:
   ResourceRoot(_ICodec* codecs, ResourcePlatform& platform) : codecs_(codecs), platform_(platform) {}
@@ -39,19 +37,23 @@ class ResourceRoot final : public _IResource, public _IFont {
   int OpenMedia(_MEDIARESOURCE* target, const char* file, void* params) override;
   int GetMediaInfo(const char* file, MediaInfo* out) override;
 
-  int CreateFont(_IBaseFont** out) override { return -1; }
-  int SetFontFace(_IBaseFont* font, const char* face) override { return -1; }
-  int SetFontSize(_IBaseFont* font, int size) override { return -1; }
-  int SetFontStyle(_IBaseFont* font, uint32_t flags) override { return -1; }
-  int GetFaceCount(int* out) override { return -1; }
-  int GetFaceName(int index, const char** out) override { return -1; }
+  // Lists the installed Shift-JIS typefaces, newest first; vertical faces
+  // (named from '@') are left out.
+  void ListTypefaces();
+
+  int CreateFont(_IBaseFont** out) override;
+  int SetFontFace(_IBaseFont* font, const char* face) override;
+  int SetFontSize(_IBaseFont* font, int size) override;
+  int SetFontStyle(_IBaseFont* font, uint32_t flags) override;
+  int GetFaceCount(int* out) override;
+  int GetFaceName(int index, const char** out) override;
   int SetIME(int open, _IBaseFont* font) override;
   int GetIMEOpen(int* out) override;
   int SetIMEPosition(uint32_t x, uint32_t y) override;
   int GetIMEInput(ImeInput* out) override;
   int IsDoubleByte(uint32_t code) override;
   int ToWideChar(const char* text, wchar_t* out) override;
-  int ReleaseFont(_IBaseFont* font) override { return -1; }
+  int ReleaseFont(_IBaseFont* font) override;
 
   // The window hook, on the main thread.
   void OnWindowMessage(uint32_t message, uintptr_t wParam, uint32_t lParam);
@@ -59,6 +61,7 @@ class ResourceRoot final : public _IResource, public _IFont {
  private:
   _ICodec* codecs_;
   ResourcePlatform& platform_;
+  std::vector<FontLogFont> typefaces_;  // newest first
   ImeQueue queue_;
   std::atomic<bool> imeOpen_{false};  // written by the hook only
 };

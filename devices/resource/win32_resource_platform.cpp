@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "devices/resource/base_font.h"
 #include "plugin/module_entry.h"
 
 namespace {
@@ -31,21 +32,21 @@ class InputContext {
   HIMC context_;
 };
 
-// The composition font when the game names none: the defaults of a new font
-// object (16 high, normal weight, Shift-JIS, TrueType, proof quality, fixed
-// pitch, the Gothic face).
+static_assert(sizeof(LOGFONTA) == sizeof(FontLogFont));
+
+// The composition font when the game names none: the defaults of a new font.
 LOGFONTA DefaultFont() {
+  const FontLogFont defaults = DefaultLogFont();
   LOGFONTA font;
-  std::memset(&font, 0, sizeof font);
-  font.lfHeight = 16;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-  font.lfQuality = PROOF_QUALITY;
-  font.lfPitchAndFamily = FIXED_PITCH;
-  static const char kFace[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
-  std::memcpy(font.lfFaceName, kFace, sizeof kFace);
+  std::memcpy(&font, &defaults, sizeof font);
   return font;
+}
+
+int CALLBACK AddTypeface(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list) {
+  FontLogFont face;
+  std::memcpy(&face, font, sizeof face);
+  reinterpret_cast<std::vector<FontLogFont>*>(list)->push_back(face);
+  return 1;
 }
 
 void PlaceComposition(HIMC context, int32_t x, int32_t y) {
@@ -113,4 +114,15 @@ int Win32ResourcePlatform::ToWideChar(const char* text, wchar_t* out) {
   const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
   if (out && length > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, out, length);
   return length;
+}
+
+std::vector<FontLogFont> Win32ResourcePlatform::ShiftJisTypefaces() {
+  std::vector<FontLogFont> faces;
+  HDC screen = GetDC(nullptr);
+  if (!screen) return faces;
+  LOGFONTA wanted{};
+  wanted.lfCharSet = SHIFTJIS_CHARSET;
+  EnumFontFamiliesExA(screen, &wanted, AddTypeface, reinterpret_cast<LPARAM>(&faces), 0);
+  ReleaseDC(nullptr, screen);
+  return faces;
 }

@@ -11,6 +11,7 @@ class Win32ResourcePlatform final : public ResourcePlatform {
   void SwitchIme(bool open, const void* font) override;
   void MoveComposition(int32_t x, int32_t y) override;
   std::vector<uint16_t> ResultString() override;
+  std::vector<FontLogFont> ShiftJisTypefaces() override;
   int NarrowBytes(uint16_t unit) override;
   int ToWideChar(const char* text, wchar_t* out) override;
 };

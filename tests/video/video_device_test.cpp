@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "plugin/resource.h"
 #include "plugin/video.h"
 #include "tests/support/fake_host.h"
 #include "tests/video/fake_directx.h"
@@ -552,6 +554,47 @@ TEST_F(VideoDevice, FramesDrawTheVisibleLayersAndUploadOnlyDirtyRectangles) {
   EXPECT_EQ(drawn, 5);
   EXPECT_EQ(driver->textures.draws - draws, drawn) << "one layer per frame: the hidden one is left out";
   EXPECT_EQ(extendTicks - ticks, drawn);
+}
+
+// A font object as the resource device lays it out: its LOGFONTA follows
+// the slots' pointer and the count.
+class TestFont final : public _IBaseFont {
+ public:
+  TestFont() {
+    logFont.height = 16;
+    logFont.weight = kFontWeightNormal;
+    logFont.charSet = kFontShiftJis;
+    std::strcpy(logFont.faceName, "IPAGothic");
+  }
+  int AddRef() override { return ++references; }
+  int Release() override { return --references; }
+  int QueryInterface(InterfaceId, void**) override { return -1; }
+  int Destroy() override { return 0; }
+  int32_t references = 1;
+  FontLogFont logFont{};
+};
+
+TEST_F(VideoDevice, FramesAdvanceTheTypewriterOfAShownTextSurface) {
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  static TestFont font;
+  ASSERT_EQ(&LogFontOf(&font), &font.logFont);
+  _MEDIARESOURCE* text = Surface(256, 32, kSurfaceText);
+  ASSERT_EQ(device.surface->SetFont(text, &font), 0);
+  ASSERT_EQ(device.renderer->TextControl(text, 1, 1), 0);  // 1 ms per character
+  ASSERT_EQ(device.renderer->DrawText(text, "ABCDEFGHIJKLMNOPQRST", 0xFFFFFF, nullptr, 0x2), 0);
+  int32_t shown = 0;
+  ASSERT_EQ(device.renderer->GetTextPending(text, &shown), -1);
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(device.layer->CreateLayer(1, text, nullptr), 0);
+  driver->textures.uploads.clear();
+  ASSERT_EQ(OnGameThread([] { return device.layer->Open(0x20000001u); }), 0);
+  // The game clock here is the tick count: 20 characters are due after 20 ms.
+  Sleep(50);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  EXPECT_EQ(device.renderer->GetTextPending(text, &shown), 0) << "the frames drew the rest";
+  EXPECT_EQ(shown, -1);
+  EXPECT_FALSE(driver->textures.uploads.empty());
+  ASSERT_EQ(device.video->Control(kVideoStop), 0);
 }
 
 TEST_F(VideoDevice, CaptureRefusesTargetsItCannotFillAndLeavesFramesRunning) {

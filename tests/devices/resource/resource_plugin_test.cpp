@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "plugin/media.h"
@@ -88,6 +89,32 @@ TEST(ResourcePlugin, MediaRequestsAndText) {
   EXPECT_EQ(open, 0);
   ImeInput input{};
   EXPECT_EQ(font->GetIMEInput(&input), -1);
+
+  // The typefaces the system lists for Shift-JIS (the project's Japanese
+  // font is installed), and fonts made by the plug-in itself.
+  int count = 0;
+  ASSERT_EQ(font->GetFaceCount(&count), 0);
+  ASSERT_GT(count, 0);
+  for (int i = 0; i < count; ++i) {
+    const char* face = nullptr;
+    ASSERT_EQ(font->GetFaceName(i, &face), 0);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(face[0], '@') << "vertical faces are left out";
+    EXPECT_LT(std::strlen(face), 32u);
+  }
+  const char* face = nullptr;
+  EXPECT_EQ(font->GetFaceName(count, &face), -1);
+
+  _IBaseFont* made = nullptr;
+  ASSERT_EQ(font->CreateFont(&made), 0);
+  ASSERT_EQ(font->SetFontSize(made, 25), 0);
+  ASSERT_EQ(font->SetFontStyle(made, 0x1001), 0);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(made) + 8;
+  EXPECT_EQ(bytes[0] | bytes[1] << 8, 24);
+  EXPECT_EQ(bytes[16] | bytes[17] << 8, 900);
+  EXPECT_EQ(bytes[20], 1);
+  EXPECT_EQ(bytes[23], 128);
+  EXPECT_EQ(font->ReleaseFont(made), 0);
 }
 
 }  // namespace

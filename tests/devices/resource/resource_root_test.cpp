@@ -3,6 +3,8 @@
 // by window messages, the position request, and double-byte codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,7 @@ class FakePlatform final : public ResourcePlatform {
   }
   void MoveComposition(int32_t x, int32_t y) override { moved.push_back({x, y}); }
   std::vector<uint16_t> ResultString() override { return result; }
+  std::vector<FontLogFont> ShiftJisTypefaces() override { return typefaces; }
   int NarrowBytes(uint16_t unit) override { return unit >= 0xFF61 && unit <= 0xFF9F ? 1 : 2; }
   int ToWideChar(const char*, wchar_t*) override { return 0; }
 
@@ -49,6 +52,7 @@ class FakePlatform final : public ResourcePlatform {
   std::vector<std::pair<bool, const void*>> switches;
   std::vector<std::pair<int32_t, int32_t>> moved;
   std::vector<uint16_t> result;
+  std::vector<FontLogFont> typefaces;
   bool imeStatus = false;
 };
 
@@ -158,10 +162,10 @@ TEST_F(ResourceDevice, SwitchingClearsTheQueue) {
   root_.OnWindowMessage(kMessageKeyDown, kKeyReturn, 0);  // closed: not queued
   root_.SetIME(1, nullptr);
   EXPECT_EQ(Drain(), (std::vector<ImeInput>{{0, 0}}));
-  // Closing switches the input method off; a font object's LOGFONTA follows its vptr and count.
-  alignas(8) unsigned char font[68] = {};
-  root_.SetIME(0, reinterpret_cast<_IBaseFont*>(font));
-  EXPECT_EQ(platform_.sent.back().wParam, reinterpret_cast<uintptr_t>(font) + 8);
+  // Closing switches the input method off and passes the font's LOGFONTA.
+  BaseFontObject font{};
+  root_.SetIME(0, reinterpret_cast<_IBaseFont*>(&font));
+  EXPECT_EQ(platform_.sent.back().wParam, reinterpret_cast<uintptr_t>(&font.logFont));
   EXPECT_FALSE(platform_.switches.back().first);
 }
 
@@ -185,18 +189,90 @@ TEST_F(ResourceDevice, DoubleByteCodes) {
   EXPECT_EQ(root_.IsDoubleByte(0x120041), 0);    // only the low 16 bits count
 }
 
-// The font half is not made by this device yet: its slots refuse.
-TEST_F(ResourceDevice, FontSlotsRefuse) {
+// The LOGFONTA bytes of a font object: after its vptr and reference count.
+std::vector<uint8_t> LogFontBytes(_IBaseFont* font) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&LogFontOf(font));
+  return {bytes, bytes + sizeof(FontLogFont)};
+}
+
+uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+TEST_F(ResourceDevice, NewFontsHoldTheShiftJisDefaults) {
   _IBaseFont* font = nullptr;
-  int count = 0;
-  const char* face = nullptr;
-  EXPECT_EQ(root_.CreateFont(&font), -1);
+  ASSERT_EQ(root_.CreateFont(&font), 0);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(reinterpret_cast<BaseFontObject*>(font)->references, 1);
+  const std::vector<uint8_t> bytes = LogFontBytes(font);
+  const uint8_t face[] = {0x82, 0x6C, 0x82, 0x72, 0x20, 0x83, 0x53, 0x83, 0x56, 0x83, 0x62, 0x83, 0x4E};
+  std::vector<uint8_t> expected(60, 0);
+  expected[0] = 16;                                   // lfHeight
+  expected[16] = 400 & 0xFF, expected[17] = 400 >> 8;  // lfWeight
+  expected[23] = 128;                                 // lfCharSet
+  expected[24] = 7;                                   // lfOutPrecision
+  expected[26] = 2;                                   // lfQuality
+  expected[27] = 1;                                   // lfPitchAndFamily
+  std::copy(std::begin(face), std::end(face), expected.begin() + 28);
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(root_.ReleaseFont(font), 0);
+  EXPECT_EQ(root_.ReleaseFont(nullptr), 0);
+  EXPECT_EQ(root_.CreateFont(nullptr), -1);
+}
+
+TEST_F(ResourceDevice, FontSettersWriteTheLogFont) {
+  _IBaseFont* font = nullptr;
+  ASSERT_EQ(root_.CreateFont(&font), 0);
+  ASSERT_EQ(root_.SetFontSize(font, 25), 0);
+  ASSERT_EQ(root_.SetFontStyle(font, 0x1001), 0);
+  std::vector<uint8_t> bytes = LogFontBytes(font);
+  EXPECT_EQ(Word(bytes, 0), 24u) << "an odd size becomes the even size below";
+  EXPECT_EQ(Word(bytes, 16), 900u);
+  EXPECT_EQ(bytes[20], 1) << "italic";
+  ASSERT_EQ(root_.SetFontStyle(font, 0), 0);
+  bytes = LogFontBytes(font);
+  EXPECT_EQ(Word(bytes, 16), 400u);
+  EXPECT_EQ(bytes[20], 0);
+
+  // A face of 32 bytes or more keeps 31 of them and its terminator.
+  const std::string longFace(40, 'F');
+  ASSERT_EQ(root_.SetFontFace(font, longFace.c_str()), 0);
+  EXPECT_EQ(std::string(LogFontOf(font).faceName), longFace.substr(0, 31));
+  ASSERT_EQ(root_.SetFontFace(font, "IPAGothic"), 0);
+  EXPECT_STREQ(LogFontOf(font).faceName, "IPAGothic");
+
   EXPECT_EQ(root_.SetFontFace(nullptr, "x"), -1);
+  EXPECT_EQ(root_.SetFontFace(font, nullptr), -1);
   EXPECT_EQ(root_.SetFontSize(nullptr, 25), -1);
   EXPECT_EQ(root_.SetFontStyle(nullptr, 1), -1);
-  EXPECT_EQ(root_.GetFaceCount(&count), -1);
+  // A second holder keeps the font alive past the first release.
+  font->AddRef();
+  EXPECT_EQ(font->Release(), 1);
+  EXPECT_EQ(font->QueryInterface({}, nullptr), -1);
+  root_.ReleaseFont(font);
+}
+
+TEST_F(ResourceDevice, TypefacesNewestFirstWithoutVerticalFaces) {
+  int count = 0;
+  const char* face = nullptr;
+  EXPECT_EQ(root_.GetFaceCount(&count), -1) << "no typefaces";
   EXPECT_EQ(root_.GetFaceName(0, &face), -1);
-  EXPECT_EQ(root_.ReleaseFont(nullptr), -1);
+  for (const char* name : {"Gothic", "@Gothic", "Mincho"}) {
+    FontLogFont enumerated{};
+    std::strcpy(enumerated.faceName, name);
+    platform_.typefaces.push_back(enumerated);
+  }
+  root_.ListTypefaces();
+  ASSERT_EQ(root_.GetFaceCount(&count), 0);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(root_.GetFaceName(0, &face), 0);
+  EXPECT_STREQ(face, "Mincho");
+  ASSERT_EQ(root_.GetFaceName(1, &face), 0);
+  EXPECT_STREQ(face, "Gothic");
+  EXPECT_EQ(root_.GetFaceName(2, &face), -1) << "index equal to the count";
+  EXPECT_EQ(root_.GetFaceName(-1, &face), -1);
+  EXPECT_EQ(root_.GetFaceName(0, nullptr), -1);
+  EXPECT_EQ(root_.GetFaceCount(nullptr), -1);
 }
 
 // Pushes on one thread and pops on another keep the order; the owner passes
