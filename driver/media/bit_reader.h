@@ -14,11 +14,17 @@ class BitReader {
   // The next n bits (n <= 24) without consuming them.
   uint32_t Peek(int n) const {
     if (n == 0) return 0;
-    uint32_t word = 0;
     const size_t byte = position_ >> 3;
-    for (size_t i = 0; i < 4; ++i) {
-      word <<= 8;
-      if ((byte + i) * 8 < bits_) word |= data_[byte + i];
+    uint32_t word;
+    if ((byte + 4) * 8 <= bits_) {
+      word = uint32_t(data_[byte]) << 24 | uint32_t(data_[byte + 1]) << 16 |
+             uint32_t(data_[byte + 2]) << 8 | data_[byte + 3];
+    } else {
+      word = 0;
+      for (size_t i = 0; i < 4; ++i) {
+        word <<= 8;
+        if ((byte + i) * 8 < bits_) word |= data_[byte + i];
+      }
     }
     return (word << (position_ & 7)) >> (32 - n);
   }

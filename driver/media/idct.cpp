@@ -24,20 +24,31 @@ const CosineTable kCosines;
 }  // namespace
 
 void InverseDct(const int16_t* coefficients, int16_t* out) {
+  // Most blocks have few coefficients: rows of zeros transform to zeros.
   float rows[64];
   for (int v = 0; v < 8; ++v) {
     const int16_t* in = coefficients + v * 8;
+    float* row = rows + v * 8;
+    bool zero = true;
+    for (int u = 0; u < 8; ++u) zero &= in[u] == 0;
+    if (zero) {
+      for (int x = 0; x < 8; ++x) row[x] = 0;
+      continue;
+    }
     for (int x = 0; x < 8; ++x) {
       float sum = 0;
       for (int u = 0; u < 8; ++u) sum += kCosines.basis[x][u] * float(in[u]);
-      rows[v * 8 + x] = sum;
+      row[x] = sum;
     }
   }
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 8; ++y) {
-      float sum = 0;
-      for (int v = 0; v < 8; ++v) sum += kCosines.basis[y][v] * rows[v * 8 + x];
-      long value = std::lround(sum);
+  for (int y = 0; y < 8; ++y) {
+    float sums[8] = {};
+    for (int v = 0; v < 8; ++v) {
+      const float weight = kCosines.basis[y][v];
+      for (int x = 0; x < 8; ++x) sums[x] += weight * rows[v * 8 + x];
+    }
+    for (int x = 0; x < 8; ++x) {
+      long value = std::lround(sums[x]);
       value = value < -256 ? -256 : value > 255 ? 255 : value;
       out[y * 8 + x] = int16_t(value);
     }

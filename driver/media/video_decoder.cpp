@@ -290,25 +290,38 @@ void VideoDecoder::SliceDecoder::FetchPrediction(const Picture& reference, int a
     const int halfY = vy & 1;
     const int width = plane.pitch;
     const int height = plane.height;
-    // Damaged vectors may point outside the picture: clamp the samples read.
-    const auto sample = [&](int x, int y) {
-      x = std::clamp(x, 0, width - 1);
-      y = std::clamp(y, 0, height - 1);
-      return int(plane.pixels[size_t(y) * size_t(width) + size_t(x)]);
-    };
     uint8_t* destination = out + (component == 0 ? 0 : 256 + (component - 1) * 64);
+    const uint8_t* source;
+    int sourcePitch;
+    uint8_t edge[17 * 17];
+    if (left >= 0 && top >= 0 && left + size + halfX <= width && top + size + halfY <= height) {
+      source = plane.pixels.data() + size_t(top) * size_t(width) + size_t(left);
+      sourcePitch = width;
+    } else {
+      // Damaged vectors may point outside the picture: clamp the samples read.
+      for (int y = 0; y <= size; ++y) {
+        const int sy = std::clamp(top + y, 0, height - 1);
+        for (int x = 0; x <= size; ++x) {
+          const int sx = std::clamp(left + x, 0, width - 1);
+          edge[y * 17 + x] = plane.pixels[size_t(sy) * size_t(width) + size_t(sx)];
+        }
+      }
+      source = edge;
+      sourcePitch = 17;
+    }
     for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const int sx = left + x;
-        const int sy = top + y;
-        int value;
-        if (!halfX && !halfY) value = sample(sx, sy);
-        else if (!halfY) value = (sample(sx, sy) + sample(sx + 1, sy) + 1) >> 1;
-        else if (!halfX) value = (sample(sx, sy) + sample(sx, sy + 1) + 1) >> 1;
-        else
-          value = (sample(sx, sy) + sample(sx + 1, sy) + sample(sx, sy + 1) +
-                   sample(sx + 1, sy + 1) + 2) >> 2;
-        destination[y * size + x] = uint8_t(value);
+      const uint8_t* row = source + y * sourcePitch;
+      const uint8_t* below = row + (halfY ? sourcePitch : 0);
+      uint8_t* target = destination + y * size;
+      if (!halfX && !halfY) {
+        std::memcpy(target, row, size_t(size));
+      } else if (!halfX) {
+        for (int x = 0; x < size; ++x) target[x] = uint8_t((row[x] + below[x] + 1) >> 1);
+      } else if (!halfY) {
+        for (int x = 0; x < size; ++x) target[x] = uint8_t((row[x] + row[x + 1] + 1) >> 1);
+      } else {
+        for (int x = 0; x < size; ++x)
+          target[x] = uint8_t((row[x] + row[x + 1] + below[x] + below[x + 1] + 2) >> 2);
       }
     }
   }

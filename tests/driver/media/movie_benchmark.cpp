@@ -36,7 +36,8 @@ long DecodeOurs(const std::vector<uint8_t>& bytes, int* frames) {
   return sum;
 }
 
-long DecodeAvcodec(const std::vector<uint8_t>& bytes, int* frames) {
+// bytes ends in AV_INPUT_BUFFER_PADDING_SIZE zero bytes beyond `size`.
+long DecodeAvcodec(const std::vector<uint8_t>& bytes, size_t size, int* frames) {
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO);
   AVCodecParserContext* parser = av_parser_init(codec->id);
   AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -53,7 +54,10 @@ long DecodeAvcodec(const std::vector<uint8_t>& bytes, int* frames) {
     }
   };
   const uint8_t* data = bytes.data();
-  size_t left = bytes.size();
+  size_t left = size;
+  // At the end the parser hands out the last picture only on its second
+  // call without data.
+  int emptyCalls = 0;
   for (;;) {
     const int used = av_parser_parse2(parser, context, &packet->data, &packet->size, data, int(left),
                                       AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
@@ -62,7 +66,7 @@ long DecodeAvcodec(const std::vector<uint8_t>& bytes, int* frames) {
     if (packet->size) {
       avcodec_send_packet(context, packet);
       drain();
-    } else if (left == 0) {
+    } else if (left == 0 && ++emptyCalls == 2) {
       break;
     }
   }
@@ -101,13 +105,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return 1;
   }
+  std::vector<uint8_t> padded = bytes;
+  padded.resize(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE);
   int ourFrames = 0, theirFrames = 0;
   long checksum = 0;
   // Turn about, the best round of each.
   double ours = 1e30, theirs = 1e30;
   for (int round = 0; round < rounds; ++round) {
     ours = std::min(ours, Seconds([&] { checksum += DecodeOurs(bytes, &ourFrames); }));
-    theirs = std::min(theirs, Seconds([&] { checksum += DecodeAvcodec(bytes, &theirFrames); }));
+    theirs = std::min(theirs, Seconds([&] { checksum += DecodeAvcodec(padded, bytes.size(), &theirFrames); }));
   }
   if (ourFrames != theirFrames) {
     std::fprintf(stderr, "frame counts differ: ours %d, libavcodec %d\n", ourFrames, theirFrames);
