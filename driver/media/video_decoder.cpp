@@ -362,11 +362,13 @@ VideoDecoder::VideoDecoder() {
 
 VideoDecoder::~VideoDecoder() = default;
 
-void VideoDecoder::Append(const uint8_t* data, size_t size) {
+void VideoDecoder::Append(const uint8_t* data, size_t size, int64_t pts) {
   if (position_ > 0 && position_ * 2 > buffer_.size()) {
     buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(position_));
+    dropped_ += position_;
     position_ = 0;
   }
+  if (pts != kNoTimestamp && size) marks_.push_back({dropped_ + buffer_.size(), pts});
   buffer_.insert(buffer_.end(), data, data + size);
 }
 
@@ -431,7 +433,18 @@ bool VideoDecoder::ParseSequenceHeader(const uint8_t* data, size_t size) {
   return true;
 }
 
-void VideoDecoder::DecodePicture(const uint8_t* data, size_t size) {
+int64_t VideoDecoder::TakeTimestamp(size_t start) {
+  // Each mark goes to the first picture that starts at or after it.
+  const uint64_t at = dropped_ + start;
+  int64_t pts = kNoTimestamp;
+  while (!marks_.empty() && marks_.front().offset <= at) {
+    pts = marks_.front().pts;
+    marks_.pop_front();
+  }
+  return pts;
+}
+
+void VideoDecoder::DecodePicture(const uint8_t* data, size_t size, int64_t pts) {
   // data starts after the picture start code and ends before the next start
   // code that is not a slice's.
   BitReader bits(data, size);
@@ -476,6 +489,7 @@ void VideoDecoder::DecodePicture(const uint8_t* data, size_t size) {
   picture.type = "IPB"[header.type - 1];
   picture.temporalReference = header.temporalReference;
   picture.damaged = false;
+  picture.pts = pts;
 
   SliceDecoder slices(*this, header, picture, forward, backward);
   const size_t headerEnd = (size * 8 - bits.BitsLeft() + 7) / 8;
@@ -519,6 +533,7 @@ void VideoDecoder::Show(const Picture& picture, Yuv420Frame& out) const {
   out.type = picture.type;
   out.temporalReference = picture.temporalReference;
   out.damaged = picture.damaged;
+  out.pts = picture.pts;
 }
 
 VideoStatus VideoDecoder::Next(Yuv420Frame& out) {
@@ -559,7 +574,7 @@ VideoStatus VideoDecoder::Next(Yuv420Frame& out) {
     if (code == kSequenceHeaderCode) {
       if (!ParseSequenceHeader(body, bodySize)) return VideoStatus::kDamaged;
     } else if (code == kPictureCode) {
-      DecodePicture(body, bodySize);
+      DecodePicture(body, bodySize, TakeTimestamp(start));
     } else if (code == kSequenceEndCode) {
       if (future_ >= 0 && !futureShown_) ready_ = &pictures_[future_];
     }

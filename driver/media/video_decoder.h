@@ -5,6 +5,7 @@
 // 4:2:0 planes.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace mpeg {
@@ -14,6 +15,8 @@ namespace mpeg {
 inline constexpr int kMaxVideoWidth = 2048;
 inline constexpr int kMaxVideoHeight = 2048;
 
+inline constexpr int64_t kNoTimestamp = -1;
+
 struct Yuv420Frame {
   int width = 0;   // displayed size; the planes are padded to whole macroblocks
   int height = 0;
@@ -22,6 +25,7 @@ struct Yuv420Frame {
   char type = 0;  // 'I', 'P' or 'B'
   int temporalReference = 0;
   bool damaged = false;  // a slice of the picture failed and was cut short
+  int64_t pts = kNoTimestamp;  // of the packet the picture's start code began in
 };
 
 enum class VideoStatus {
@@ -36,7 +40,9 @@ class VideoDecoder {
   VideoDecoder();
   ~VideoDecoder();
 
-  void Append(const uint8_t* data, size_t size);
+  // pts (90 kHz) is a packet's presentation time: it belongs to the first
+  // picture whose start code begins in these bytes.
+  void Append(const uint8_t* data, size_t size, int64_t pts = kNoTimestamp);
   // No more data follows: the last picture becomes decodable and the last
   // reference frame is handed out.
   void EndOfStream();
@@ -60,17 +66,25 @@ class VideoDecoder {
     char type = 0;
     int temporalReference = 0;
     bool damaged = false;
+    int64_t pts = kNoTimestamp;
+  };
+  struct TimestampMark {
+    uint64_t offset;  // in the whole stream
+    int64_t pts;
   };
   struct PictureHeader;
   class SliceDecoder;
 
   size_t FindStartCode(size_t from) const;
   bool ParseSequenceHeader(const uint8_t* data, size_t size);
-  void DecodePicture(const uint8_t* data, size_t size);
+  void DecodePicture(const uint8_t* data, size_t size, int64_t pts);
+  int64_t TakeTimestamp(size_t start);
   void Show(const Picture& picture, Yuv420Frame& out) const;
 
   std::vector<uint8_t> buffer_;
   size_t position_ = 0;
+  uint64_t dropped_ = 0;  // stream bytes erased before buffer_
+  std::deque<TimestampMark> marks_;
   bool ended_ = false;
 
   int width_ = 0;

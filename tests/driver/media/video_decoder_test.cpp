@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/kernels/movie_frame.h"
+#include "driver/media/system_stream.h"
 #include "driver/media/yuy2_rows.h"
 #include "tests/driver/media/movie_fixture.h"
 
@@ -71,6 +72,47 @@ TEST(VideoDecoder, FramesMatchFfmpegsDecoding) {
     EXPECT_GE(worstPsnr, kMinPsnr);
     std::printf("%s: %zu frames, max difference %d, lowest PSNR %.1f dB\n", fixture.name,
                 decoded.frames.size(), worst, worstPsnr);
+  }
+}
+
+// Packets of the system stream with their PTS: the frames come out in display
+// order, so a stamped frame n shows at the first stamp plus n frame times
+// (3600 at 25 Hz).
+TEST(VideoDecoder, FramesCarryTheirPacketsTimestampsInDisplayOrder) {
+  for (const char* name : {"bars", "bars_b", "wide_motion"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> stream = ReadFixture(std::string(name) + ".mpg");
+    mpeg::VideoDecoder decoder;
+    std::vector<std::pair<int, int64_t>> stamps;  // display index, pts
+    int frames = 0;
+    const auto drain = [&] {
+      mpeg::Yuv420Frame frame;
+      mpeg::VideoStatus status;
+      while ((status = decoder.Next(frame)) == mpeg::VideoStatus::kFrame) {
+        if (frame.pts != mpeg::kNoTimestamp) stamps.emplace_back(frames, frame.pts);
+        ++frames;
+      }
+      return status;
+    };
+    size_t offset = 0;
+    while (offset < stream.size()) {
+      size_t consumed = 0;
+      mpeg::StreamPacket packet;
+      const mpeg::SystemUnit unit =
+          mpeg::ReadSystemUnit(stream.data() + offset, stream.size() - offset, consumed, packet);
+      ASSERT_TRUE(unit != mpeg::SystemUnit::kDamaged && unit != mpeg::SystemUnit::kNeedData);
+      offset += consumed;
+      if (unit == mpeg::SystemUnit::kPacket && mpeg::IsVideoStream(packet.streamId)) {
+        decoder.Append(packet.data, packet.size, packet.hasPts ? packet.pts : mpeg::kNoTimestamp);
+        drain();
+      }
+    }
+    decoder.EndOfStream();
+    EXPECT_EQ(drain(), mpeg::VideoStatus::kEnd);
+    EXPECT_EQ(frames, 50);
+    ASSERT_GE(stamps.size(), 10u);
+    const int64_t start = stamps[0].second - 3600 * stamps[0].first;
+    for (const auto& [index, pts] : stamps) EXPECT_EQ(pts, start + 3600 * index) << index;
   }
 }
 
