@@ -292,7 +292,7 @@ TEST(GameFileNames, LiteralsWithADataExtensionAndBarePictureNamesCount) {
   } cases[] = {
       {R"(Load("SYSINIT.MES"); SetCursorFile("fr_mc001.cur");)", {"SYSINIT.MES", "fr_mc001.cur"}},
       {R"(Voice("SY03852A.wav", "bgm01.mp2", "op.mpg", "x.Mca", "m.ACD", "p.bmp", "q.avi"))",
-       {"SY03852A.wav", "bgm01.mp2", "op.mpg", "x.Mca", "m.ACD", "p.bmp", "q.avi"}},
+       {"SY03852A.wav", "bgm01.mp2", "op.mpg", "x.Mca", "m.ACD", "q.avi"}},
       {R"(Picture("fr_ad017"); ClickMap("chk_clm", 253, 281);)", {"fr_ad017.MCG", "chk_clm.MCG"}},
       {"// \"commented.wav\"\n/* \"block.MES\" */ Name(\"FRM_SELECTWND1\", \"MM_SYSTEMSE\", \"screen\");", {}},
       {R"(Format("SY%05d.wav"); Text("a \"quoted.wav\" word"); Char('"'); Next("fr_co002");)", {"fr_co002.MCG"}},

@@ -8,7 +8,9 @@
 namespace demodata {
 namespace {
 
-constexpr const char* kExtensions[] = {".mes", ".mcg", ".mca", ".acd", ".cur", ".wav", ".mp2", ".mpg", ".avi", ".bmp"};
+// ".bmp" names are left out: no codec reads them, so the game treats them as
+// missing files.
+constexpr const char* kExtensions[] = {".mes", ".mcg", ".mca", ".acd", ".cur", ".wav", ".mp2", ".mpg", ".avi"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -2,7 +2,7 @@
 // The file names the game module's code names, by one rule: a string
 // literal (outside comments) counts when
 // - it ends in a data file's extension (.MES .MCG .MCA .ACD .cur .wav .mp2
-//   .mpg .avi .bmp, in any letter case): that name; or
+//   .mpg .avi, in any letter case): that name; or
 // - it is a bare picture name (lower-case letters, digits and '_', with one
 //   '_' at least, as "fr_ad017"): the name with ".MCG", as the game's
 //   picture-name rule completes it.
