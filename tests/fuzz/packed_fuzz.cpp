@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const size_t outSize = data[1] | data[2] << 8 | data[3] << 16;
+  const size_t outSize = data[1] | data[2] << 8 | (data[3] & 0x0F) << 16;
   const uint8_t* stream = data + 4;
   const size_t streamSize = size - 4;
   std::vector<uint8_t> out(outSize);

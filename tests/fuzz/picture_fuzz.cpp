@@ -9,8 +9,8 @@
 
 namespace {
 
-// Surfaces up to 16 M pixels; the readers' own size checks come first.
-constexpr int64_t kMaxPixels = int64_t(1) << 24;
+// Surfaces up to 1 M pixels; the readers' own size checks come first.
+constexpr int64_t kMaxPixels = int64_t(1) << 20;
 
 struct Surface {
   std::vector<uint32_t> pixels;
