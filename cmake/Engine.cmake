@@ -208,7 +208,8 @@ endfunction()
 # fuzz build (ENGINE_FUZZ, tools/fuzz) it is a fuzzer in fuzz/bin, and SEEDS,
 # a program of the project's writers, writes its first corpus into
 # fuzz/seeds/NAME at build time. In the native build the same entry function
-# runs as a test over every input kept in tests/fuzz/regressions/NAME.
+# runs as a test over every input kept in tests/fuzz/regressions/NAME and
+# over the seeds.
 function(engine_fuzz_target name)
   cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
   if(WIN32)
@@ -235,7 +236,18 @@ function(engine_fuzz_target name)
     add_executable(${name}_regressions ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/regression_main.cpp)
     set_target_properties(${name}_regressions PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
     target_link_libraries(${name}_regressions PRIVATE engine_options ${A_LIBS})
-    add_test(NAME ${name}_regressions COMMAND ${name}_regressions ${regressions})
+    set(folders ${regressions})
+    if(A_SEEDS)
+      # The seeds too: valid inputs through the same entry, under the sanitizers.
+      set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
+      add_test(NAME ${name}_seeds COMMAND ${A_SEEDS} ${name} ${seeds})
+      set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_seeds)
+      list(APPEND folders ${seeds})
+    endif()
+    add_test(NAME ${name}_regressions COMMAND ${name}_regressions ${folders})
     set_tests_properties(${name}_regressions PROPERTIES TIMEOUT 120)
+    if(A_SEEDS)
+      set_tests_properties(${name}_regressions PROPERTIES FIXTURES_REQUIRED ${name}_seeds)
+    endif()
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 // fuzz_seeds TARGET FOLDER. Each seed is a small, valid input of the target.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);
     return 2;
   }
+  std::filesystem::create_directories(argv[2]);
   int count = 0;
   bool ok = true;
   writer->second([&](const Bytes& bytes) {

@@ -1,5 +1,6 @@
-// Runs a fuzz target's entry function over every file kept in a folder: the
-// inputs that once crashed it. A fault makes the sanitizers end the run.
+// Runs a fuzz target's entry function over every file in the folders given:
+// the inputs that once failed it, and its seeds. A fault makes the
+// sanitizers end the run; a missing folder holds no inputs.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,13 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
   int count = 0;
-  if (std::filesystem::is_directory(folder)) {
+  for (int arg = 1; arg < argc; ++arg) {
+    const std::filesystem::path folder = argv[arg];
+    if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& file : std::filesystem::directory_iterator(folder)) {
       if (!file.is_regular_file()) continue;
       std::ifstream in(file.path(), std::ios::binary);
