@@ -19,10 +19,15 @@ endif()
 add_library(engine_options INTERFACE)
 target_include_directories(engine_options INTERFACE ${PROJECT_SOURCE_DIR})
 # Sources are UTF-8; string literals become Shift-JIS (code page 932) bytes.
-# TRANSLIT: libstdc++'s <chrono> holds a literal micro sign, which CP932 lacks.
+# The fuzz build (clang, which has only UTF-8 for the execution character set)
+# keeps literals in UTF-8: the readers it drives take their bytes from input.
 target_compile_options(engine_options INTERFACE
-  -Wall -Wextra -Wno-unused-parameter
-  -finput-charset=UTF-8 -fexec-charset=CP932//TRANSLIT)
+  -Wall -Wextra -Wno-unused-parameter -finput-charset=UTF-8)
+option(ENGINE_FUZZ "Build the libFuzzer targets of the portable readers (clang)" OFF)
+if(NOT ENGINE_FUZZ)
+  # TRANSLIT: libstdc++'s <chrono> holds a literal micro sign, which CP932 lacks.
+  target_compile_options(engine_options INTERFACE -fexec-charset=CP932//TRANSLIT)
+endif()
 
 if(WIN32)
   # Single- and double-precision results must truncate as SSE does, not as x87.
@@ -52,6 +57,10 @@ else()
     target_compile_options(engine_options INTERFACE
       -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(engine_options INTERFACE -fsanitize=address,undefined)
+  endif()
+  if(ENGINE_FUZZ)
+    # Coverage feedback from every library the targets link.
+    target_compile_options(engine_options INTERFACE -fsanitize=fuzzer-no-link)
   endif()
 endif()
 
@@ -193,4 +202,52 @@ function(engine_benchmark name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
   target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+endfunction()
+
+# A libFuzzer target: SOURCES define LLVMFuzzerTestOneInput over LIBS. In the
+# fuzz build (ENGINE_FUZZ, tools/fuzz) it is a fuzzer in fuzz/bin, and SEEDS,
+# a program of the project's writers, writes its first corpus into
+# fuzz/seeds/NAME at build time. In the native build the same entry function
+# runs as a test over every input kept in tests/fuzz/regressions/NAME and
+# over the seeds.
+function(engine_fuzz_target name)
+  cmake_parse_arguments(A "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  set(regressions ${PROJECT_SOURCE_DIR}/tests/fuzz/regressions/${name})
+  if(ENGINE_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/bin)
+    target_link_libraries(${name} PRIVATE engine_options ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(A_SEEDS)
+      set(seeds ${CMAKE_BINARY_DIR}/fuzz/seeds/${name})
+      add_custom_command(OUTPUT ${seeds}/.written
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+        COMMAND ${A_SEEDS} ${name} ${seeds}
+        COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.written
+        DEPENDS ${A_SEEDS}
+        COMMENT "Writing the seeds of ${name}")
+      add_custom_target(${name}_seeds DEPENDS ${seeds}/.written)
+      add_dependencies(${name} ${name}_seeds)
+    endif()
+  else()
+    add_executable(${name}_regressions ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/regression_main.cpp)
+    set_target_properties(${name}_regressions PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENGINE_TEST_BIN})
+    target_link_libraries(${name}_regressions PRIVATE engine_options ${A_LIBS})
+    set(folders ${regressions})
+    if(A_SEEDS)
+      # The seeds too: valid inputs through the same entry, under the sanitizers.
+      set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
+      add_test(NAME ${name}_seeds COMMAND ${A_SEEDS} ${name} ${seeds})
+      set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_seeds)
+      list(APPEND folders ${seeds})
+    endif()
+    add_test(NAME ${name}_regressions COMMAND ${name}_regressions ${folders})
+    set_tests_properties(${name}_regressions PROPERTIES TIMEOUT 120)
+    if(A_SEEDS)
+      set_tests_properties(${name}_regressions PROPERTIES FIXTURES_REQUIRED ${name}_seeds)
+    endif()
+  endif()
 endfunction()

@@ -1,0 +1,169 @@
+// Writes the first corpus of a fuzz target with the project's own writers:
+// fuzz_seeds TARGET FOLDER. Each seed is a small, valid input of the target.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "codecs/merge/writer/archive_writer.h"
+#include "codecs/merge/writer/lzss_encoder.h"
+#include "codecs/merge/writer/range_encoder.h"
+#include "codecs/image/writer/picture_writer.h"
+#include "script/state/save_file.h"
+#include "tests/host/icon_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Emit = std::function<void(const Bytes&)>;
+
+// Bytes that pack well and bytes that do not.
+Bytes Sample(size_t size) {
+  Bytes bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(i % 97 < 40 ? i % 7 : i * 131 >> 3);
+  return bytes;
+}
+
+Bytes Prefixed(uint8_t first, const Bytes& rest) {
+  Bytes bytes{first};
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return bytes;
+}
+
+picturewriter::RgbaImage Image(int32_t width, int32_t height) {
+  picturewriter::RgbaImage image{width, height, Bytes(size_t(width) * height * 4)};
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i % 4 == 3 ? i * 5 : (i / 4) % 16 * 16);
+  return image;
+}
+
+void Pictures(const Emit& emit) {
+  const picturewriter::RgbaImage image = Image(13, 7);
+  for (uint8_t type = '.'; type <= '8'; ++type) {
+    picturewriter::McgOptions options;
+    options.type = type;
+    options.indexed = type == '.' || type == '/' || type == '1';
+    const bool scrambles = type == '/' || type == '1' || type == '0' || type == '2';
+    options.key = scrambles ? 0x2B : 0;
+    emit(Prefixed(uint8_t(options.key << 2), picturewriter::WriteMcg(image, options)));
+  }
+  emit(Prefixed(1, picturewriter::WriteAcd(image)));
+  const std::vector<picturewriter::McaFrameInput> frames{{Image(5, 3), 0, 0, {}}, {Image(4, 6), 2, 1, 0x101010}};
+  for (uint8_t type : {'.', '5', '0'}) {
+    picturewriter::McaOptions options;
+    options.type = type;
+    options.indexed = type == '.';
+    emit(Prefixed(2, picturewriter::WriteMca(frames, options)));
+    options.bias = 1;
+    options.key = 0x11;
+    emit(Prefixed(uint8_t(2 | options.key << 2), picturewriter::WriteMca(frames, options)));
+  }
+}
+
+void Archives(const Emit& emit) {
+  std::vector<ArchiveMember> members;
+  for (int method = 0; method <= 3; ++method)
+    members.push_back({"member" + std::to_string(method) + ".bin", Sample(300 + 200 * method), method, 1});
+  members.push_back({"EMPTY.TXT", {}, 0, 2});
+  std::string error;
+  emit(WriteArchive("fuzz.mrg", members, &error));
+}
+
+void Packed(const Emit& emit) {
+  const Bytes data = Sample(700);
+  const auto withHeader = [&](uint8_t choice, const Bytes& stream) {
+    Bytes bytes{choice, uint8_t(data.size()), uint8_t(data.size() >> 8), 0};
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    emit(bytes);
+  };
+  withHeader(0, LzssEncode(data.data(), data.size()));
+  withHeader(1, RangeEncodePlane(data.data(), data.size()));
+  withHeader(2, RangeEncodeMember(data.data(), data.size()));
+  for (int method = 1; method <= 3; ++method) withHeader(uint8_t(method + 2), PackMember(method, "a", "fuzz.mrg", data));
+}
+
+void Saves(const Emit& emit) {
+  emit(EncodeSaveFile(Sample(40)));     // stored raw
+  emit(EncodeSaveFile(Bytes(900, 7)));  // range-coded
+}
+
+void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+void Put32(Bytes& b, uint32_t v) { Put16(b, uint16_t(v)); Put16(b, uint16_t(v >> 16)); }
+void Tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+// RIFF wave: PCM 16-bit stereo, with and without a "fact" chunk.
+void Waves(const Emit& emit) {
+  for (bool fact : {false, true}) {
+    const Bytes samples = Sample(64);
+    Bytes b;
+    Tag(b, "RIFF");
+    Put32(b, 0);
+    Tag(b, "WAVE");
+    Tag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, 1);
+    Put16(b, 2);
+    Put32(b, 22050);
+    Put32(b, 22050 * 4);
+    Put16(b, 4);
+    Put16(b, 16);
+    if (fact) {
+      Tag(b, "fact");
+      Put32(b, 4);
+      Put32(b, 16);
+    }
+    Tag(b, "data");
+    Put32(b, uint32_t(samples.size()));
+    b.insert(b.end(), samples.begin(), samples.end());
+    b[4] = uint8_t(b.size() - 8);
+    emit(b);
+  }
+}
+
+// Layer II frames of silence (every allocation zero): 128 kbit/s stereo at
+// 44.1 kHz, 417 bytes each, and 64 kbit/s mono at 48 kHz, 192 bytes each.
+void Mp2(const Emit& emit) {
+  const struct { uint8_t rate, mode; uint32_t length; } kinds[] = {{0x80, 0x00, 417}, {0x54, 0xC0, 192}};
+  for (const auto& kind : kinds) {
+    Bytes stream;
+    for (int frame = 0; frame < 4; ++frame) {
+      Bytes bytes(kind.length, 0);
+      bytes[0] = 0xFF;
+      bytes[1] = 0xFD;
+      bytes[2] = kind.rate;
+      bytes[3] = kind.mode;
+      stream.insert(stream.end(), bytes.begin(), bytes.end());
+    }
+    emit(stream);
+  }
+}
+
+void Icons(const Emit& emit) {
+  for (uint16_t bits : {1, 4, 8, 24, 32}) emit(hosttest::IconFile(1, 16, bits));
+  emit(hosttest::IconFile(2, 32, 4, 3, 5));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, void (*)(const Emit&)> writers{
+      {"picture_fuzz", Pictures}, {"archive_fuzz", Archives}, {"packed_fuzz", Packed},
+      {"save_file_fuzz", Saves},  {"wave_fuzz", Waves},       {"mp2_fuzz", Mp2},
+      {"icon_fuzz", Icons}};
+  const auto writer = argc == 3 ? writers.find(argv[1]) : writers.end();
+  if (writer == writers.end()) {
+    std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::create_directories(argv[2]);
+  int count = 0;
+  bool ok = true;
+  writer->second([&](const Bytes& bytes) {
+    std::ofstream out(std::string(argv[2]) + "/seed" + std::to_string(count++), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ok = ok && !bytes.empty() && out.good();
+  });
+  return ok ? 0 : 1;
+}
