@@ -6,6 +6,7 @@
 #include "plugin/audio.h"
 #include "plugin/module_entry.h"
 #include "tests/devices/audio/stub_codec.h"
+#include "tests/support/probe_check.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ int Probe(ServiceTable* services) {
   _IAudioLayer* layers = services->AudioLayer();
   _IAudioRenderer* renderer = services->AudioRenderer();
   int check = 0;
-#define CHECK(condition)            \
-  do {                              \
-    ++check;                        \
-    if (!(condition)) return check; \
-  } while (0)
   const auto state = [&] {
     int value = -1;
     return renderer->GetState(1, &value) == 0 ? value : -1;
@@ -38,32 +34,31 @@ int Probe(ServiceTable* services) {
     return renderer->GetPosition(1, &ms) == 0 ? ms : 0u;
   };
 
-  CHECK(layers->Open(0) == 0);
+  PROBE_CHECK(layers->Open(0) == 0);
   _MEDIARESOURCE* voice = nullptr;
-  CHECK(services->AudioBuffer()->CreateBuffer(&voice) == 0 && voice && voice->kind == kMediaSound);
-  CHECK(voice->control->SetSource(new StubCodec("probe.wav", StubSound{})) == 0);
-  CHECK(layers->CreateLayer(1, voice, "MM_PROBE") == 0);
-  CHECK(renderer->Command(1, kAudioPlay) == 0);
-  CHECK(state() == kAudioPlaying);
-  CHECK(WaitUntil([&] { return state() == kAudioStopped; }));
+  PROBE_CHECK(services->AudioBuffer()->CreateBuffer(&voice) == 0 && voice && voice->kind == kMediaSound);
+  PROBE_CHECK(voice->control->SetSource(new StubCodec("probe.wav", StubSound{})) == 0);
+  PROBE_CHECK(layers->CreateLayer(1, voice, "MM_PROBE") == 0);
+  PROBE_CHECK(renderer->Command(1, kAudioPlay) == 0);
+  PROBE_CHECK(state() == kAudioPlaying);
+  PROBE_CHECK(WaitUntil([&] { return state() == kAudioStopped; }));
   AudioStatus status;
-  CHECK(layers->GetStatusByName("MM_PROBE", &status) == 0);
-  CHECK(status.lengthMs == 300 && status.state == kAudioStopped && status.resource == voice);
+  PROBE_CHECK(layers->GetStatusByName("MM_PROBE", &status) == 0);
+  PROBE_CHECK(status.lengthMs == 300 && status.state == kAudioStopped && status.resource == voice);
 
-  CHECK(renderer->Command(1, kAudioLoop | kAudioPlay) == 0);
-  CHECK(WaitUntil([&] { return position() >= 100; }));
+  PROBE_CHECK(renderer->Command(1, kAudioLoop | kAudioPlay) == 0);
+  PROBE_CHECK(WaitUntil([&] { return position() >= 100; }));
   int level = 0;
-  CHECK(voice->control->GetLevel(&level) == 0 && level > 0);
+  PROBE_CHECK(voice->control->GetLevel(&level) == 0 && level > 0);
   // Without the resource device the file cannot be opened for a second layer.
-  CHECK(layers->CreateLayer(2, voice, nullptr) == -1);
+  PROBE_CHECK(layers->CreateLayer(2, voice, nullptr) == -1);
   // Off the main thread the device refuses to shut down; the proxy answers 0.
-  CHECK(services->Audio()->Shutdown() == 0);
-  CHECK(state() == kAudioPlaying);
-  CHECK(renderer->Command(1, kAudioStop) == 0 && state() == kAudioStopped);
-  CHECK(renderer->Command(1, kAudioLoop | kAudioPlay) == 0);
+  PROBE_CHECK(services->Audio()->Shutdown() == 0);
+  PROBE_CHECK(state() == kAudioPlaying);
+  PROBE_CHECK(renderer->Command(1, kAudioStop) == 0 && state() == kAudioStopped);
+  PROBE_CHECK(renderer->Command(1, kAudioLoop | kAudioPlay) == 0);
   // The host shuts the device down at the end, with the sound still playing.
   return 0;
-#undef CHECK
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plugin/module_entry.h"
+#include "tests/support/probe_check.h"
 
 namespace {
 
@@ -39,31 +40,25 @@ bool WriteBytes(_IFile* files, const char* name, uint32_t size, char value) {
 int Probe(ServiceTable* services) {
   _IFile* files = services->File();
   int check = 0;
-#define CHECK(condition)            \
-  do {                              \
-    ++check;                        \
-    if (!(condition)) return check; \
-  } while (0)
 
-  CHECK(HoldsText(files, "story.txt", "story text"));
-  CHECK(HoldsText(files, "STORY.TXT", "story text"));
-  CHECK(HoldsText(files, "data\\deep\\er\\story.txt", "story text"));
-  CHECK(HoldsText(files, "packed.bin", "member of the archive"));
+  PROBE_CHECK(HoldsText(files, "story.txt", "story text"));
+  PROBE_CHECK(HoldsText(files, "STORY.TXT", "story text"));
+  PROBE_CHECK(HoldsText(files, "data\\deep\\er\\story.txt", "story text"));
+  PROBE_CHECK(HoldsText(files, "packed.bin", "member of the archive"));
 
   _IBaseFile* file = nullptr;
-  CHECK(files->Open(&file, "..\\file_program_outside.txt", 0) == -1);
-  CHECK(files->Open(&file, "..\\file_program_outside.txt", 1) == -1);
-  CHECK(files->Open(&file, "missing.bin", 0) == -1);
+  PROBE_CHECK(files->Open(&file, "..\\file_program_outside.txt", 0) == -1);
+  PROBE_CHECK(files->Open(&file, "..\\file_program_outside.txt", 1) == -1);
+  PROBE_CHECK(files->Open(&file, "missing.bin", 0) == -1);
 
-  CHECK(files->Open(&file, "empty.bin", 0) == 0 && file);
+  PROBE_CHECK(files->Open(&file, "empty.bin", 0) == 0 && file);
   FileView* view = reinterpret_cast<FileView*>(1);
-  CHECK(files->Map(file, &view, 0, 0) != 0 && view == nullptr);
+  PROBE_CHECK(files->Map(file, &view, 0, 0) != 0 && view == nullptr);
   files->Close(file);
 
-  CHECK(WriteBytes(files, "savedata\\w.bin", 20, 'w'));
-  CHECK(WriteBytes(files, "savedata\\w.bin", 5, 'z'));
-  CHECK(HoldsText(files, "savedata\\w.bin", "zzzzz"));
-#undef CHECK
+  PROBE_CHECK(WriteBytes(files, "savedata\\w.bin", 20, 'w'));
+  PROBE_CHECK(WriteBytes(files, "savedata\\w.bin", 5, 'z'));
+  PROBE_CHECK(HoldsText(files, "savedata\\w.bin", "zzzzz"));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "plugin/extend.h"
 #include "plugin/module_entry.h"
 #include "plugin/video.h"
+#include "tests/support/probe_check.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ int Probe(ServiceTable* services) {
   _IExtend* extend = services->Extend();
   _IVideoCapture* capture = services->VideoCapture();
   int check = 0;
-#define CHECK(condition)            \
-  do {                              \
-    ++check;                        \
-    if (!(condition)) return check; \
-  } while (0)
   uint32_t start = 0;
   auto elapsed = [&] {
     uint32_t now = 0;
@@ -50,82 +46,81 @@ int Probe(ServiceTable* services) {
     return true;
   };
 
-  CHECK(services->Window()->Show(800, 600) == 0);
-  CHECK(layers->Open(0xB0000001u) == 0);
+  PROBE_CHECK(services->Window()->Show(800, 600) == 0);
+  PROBE_CHECK(layers->Open(0xB0000001u) == 0);
   _MEDIARESOURCE* target = nullptr;
   _MEDIARESOURCE* white = nullptr;
-  CHECK(surfaces->CreateSurface(&target, 800, 600, kSurfaceArgb) == 0);
-  CHECK(surfaces->CreateSurface(&white, 800, 600, kSurfaceArgb) == 0);
+  PROBE_CHECK(surfaces->CreateSurface(&target, 800, 600, kSurfaceArgb) == 0);
+  PROBE_CHECK(surfaces->CreateSurface(&white, 800, 600, kSurfaceArgb) == 0);
   LockInfo* lock = nullptr;
-  CHECK(surfaces->Lock(white, &lock, nullptr, kLockExclusive) == 0);
+  PROBE_CHECK(surfaces->Lock(white, &lock, nullptr, kLockExclusive) == 0);
   for (int32_t y = 0; y < lock->height; ++y)
     for (int32_t x = 0; x < lock->width; ++x)
       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lock->pixels) + y * lock->pitch)[x] = 0xFFFFFFFFu;
-  CHECK(surfaces->Unlock(lock) == 0);
-  CHECK(layers->CreateLayer(10, white, nullptr) == 0);
+  PROBE_CHECK(surfaces->Unlock(lock) == 0);
+  PROBE_CHECK(layers->CreateLayer(10, white, nullptr) == 0);
 
   void* call = nullptr;
-  CHECK(extend->Create(&call, kMaskExtendKey) == 0 && call);
-  CHECK(extend->Call(call, kMaskCommandLoad, "ramp") == 0);
-  CHECK(services->VideoRenderer()->AttachExtend(10, static_cast<_IExtendCall*>(call), kExtendAttach) == 0);
+  PROBE_CHECK(extend->Create(&call, kMaskExtendKey) == 0 && call);
+  PROBE_CHECK(extend->Call(call, kMaskCommandLoad, "ramp") == 0);
+  PROBE_CHECK(services->VideoRenderer()->AttachExtend(10, static_cast<_IExtendCall*>(call), kExtendAttach) == 0);
   // The first frames upload the layer's picture and draw it through its
   // mask once, a vanish finished at once, so that a frame drawn before the
   // timed run shows nothing either.
-  CHECK(extend->Call(call, kMaskCommandDirection, 0) == 0);
-  CHECK(extend->Control(call, kTransitionStart) == 0);
-  CHECK(extend->Control(call, kTransitionFinish) == 0);
-  CHECK(frames());
-  CHECK(extend->Call(call, kMaskCommandDirection, 1) == 0);
-  CHECK(extend->Control(call, kTransitionStart) == 0);
+  PROBE_CHECK(extend->Call(call, kMaskCommandDirection, 0) == 0);
+  PROBE_CHECK(extend->Control(call, kTransitionStart) == 0);
+  PROBE_CHECK(extend->Control(call, kTransitionFinish) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(extend->Call(call, kMaskCommandDirection, 1) == 0);
+  PROBE_CHECK(extend->Control(call, kTransitionStart) == 0);
   services->Timer()->GetClock(&start);
 
   // At 250 ms the front has not passed the middle. How far the left has come
   // depends on how many frames were drawn (each moves a pixel by at most
   // twice the speed), so the left is awaited: when it first shows, the right
   // does not yet. The end is awaited too, not timed.
-  CHECK(framesUntil(250));
-  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
-  CHECK(Green(PixelAt(surfaces, target, 500, 300)) < 16);
-  CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
+  PROBE_CHECK(framesUntil(250));
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 500, 300)) < 16);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
   int left = 0;
   while (left <= 8 && elapsed() < 5000) {
-    CHECK(layers->Update(0) == 0);
-    CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+    PROBE_CHECK(layers->Update(0) == 0);
+    PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
     left = Green(PixelAt(surfaces, target, 100, 300));
   }
-  CHECK(left > 8);
-  CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
+  PROBE_CHECK(left > 8);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
 
   while (extend->IsRunning(call, nullptr) == 0 && elapsed() < 10000)
-    CHECK(layers->Update(0) == 0);
-  CHECK(extend->IsRunning(call, nullptr) == -1);
-  CHECK(frames());
-  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
-  CHECK(Green(PixelAt(surfaces, target, 100, 300)) > 240);
-  CHECK(Green(PixelAt(surfaces, target, 700, 300)) > 240);
+    PROBE_CHECK(layers->Update(0) == 0);
+  PROBE_CHECK(extend->IsRunning(call, nullptr) == -1);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 100, 300)) > 240);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 700, 300)) > 240);
 
   // A vanish ends with nothing shown while the mask stays on, until stopped.
-  CHECK(extend->Call(call, kMaskCommandDirection, 0) == 0);
-  CHECK(extend->Control(call, kTransitionStart) == 0);
+  PROBE_CHECK(extend->Call(call, kMaskCommandDirection, 0) == 0);
+  PROBE_CHECK(extend->Control(call, kTransitionStart) == 0);
   services->Timer()->GetClock(&start);
   while (extend->IsRunning(call, nullptr) == 0 && elapsed() < 10000)
-    CHECK(layers->Update(0) == 0);
-  CHECK(extend->IsRunning(call, nullptr) == -1);
-  CHECK(frames());
-  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
-  CHECK(Green(PixelAt(surfaces, target, 100, 300)) < 16);
-  CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
-  CHECK(extend->Control(call, kTransitionStop) == 0);
-  CHECK(frames());
-  CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
-  CHECK(Green(PixelAt(surfaces, target, 400, 300)) > 240);
+    PROBE_CHECK(layers->Update(0) == 0);
+  PROBE_CHECK(extend->IsRunning(call, nullptr) == -1);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 100, 300)) < 16);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 700, 300)) < 16);
+  PROBE_CHECK(extend->Control(call, kTransitionStop) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Green(PixelAt(surfaces, target, 400, 300)) > 240);
 
   // Releasing the object detaches the layer, which draws on.
-  CHECK(extend->Release(call) == 0);
+  PROBE_CHECK(extend->Release(call) == 0);
   LayerInfo info{};
-  CHECK(layers->GetLayerInfo(10, &info) == 0 && info.visible == 1);
-  CHECK(frames());
-#undef CHECK
+  PROBE_CHECK(layers->GetLayerInfo(10, &info) == 0 && info.visible == 1);
+  PROBE_CHECK(frames());
   return 0;
 }
 
