@@ -128,6 +128,31 @@ int ProbeFrames(ServiceTable* services) {
   PROBE_CHECK(capture->Capture(target, 0) == 0);
   PROBE_CHECK(Channel(PixelAt(surfaces, target, 250, 150), 0) < 16);
 
+  // A layer deleted after it was drawn and made again on the same surface
+  // under another number still shows the picture.
+  PROBE_CHECK(layers->DeleteLayer(50) == 0);
+  PROBE_CHECK(layers->DeleteLayer(40) == 0);
+  PROBE_CHECK(layers->CreateLayer(10, small, nullptr) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(layers->DeleteLayer(10) == 0);
+  PROBE_CHECK(layers->CreateLayer(20, small, nullptr) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Channel(PixelAt(surfaces, target, 50, 50), 0) > 240);
+
+  // Brightness 0 up to layer 100 darkens layer 20 but not layer 150.
+  PROBE_CHECK(layers->CreateLayer(150, scene, nullptr) == 0);
+  PROBE_CHECK(renderer->SetPosition(150, 0, 300, 0) == 0);
+  PROBE_CHECK(layers->SetBrightness(0, 0, 100) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Channel(PixelAt(surfaces, target, 50, 50), 0) < 16);
+  PROBE_CHECK(Channel(PixelAt(surfaces, target, 100, 400), 0) > 240);
+  PROBE_CHECK(layers->SetBrightness(100, 0, 0) == 0);
+  PROBE_CHECK(frames());
+  PROBE_CHECK(capture->Capture(target, kCaptureLastFrame) == 0);
+  PROBE_CHECK(Channel(PixelAt(surfaces, target, 50, 50), 0) > 240);
+
   // A target smaller than the back buffer is refused before drawing.
   PROBE_CHECK(capture->Capture(small, kCaptureLastFrame) == -1);
   PROBE_CHECK(frames());
