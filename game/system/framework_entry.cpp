@@ -9,6 +9,9 @@ namespace {
 void BindFramework(ServiceTable& table) {
   FrameworkHost& host = Framework();
   host.search = table.Search();
+  host.timer = table.Timer();
+  host.signal = table.Signal();
+  host.mouse = table.Mouse();
   host.window = table.Window();
   host.script = table.Script();
   host.scriptRegister = table.ScriptRegister();

@@ -5,12 +5,16 @@
 #include "plugin/audio.h"
 #include "plugin/file.h"
 #include "plugin/host_services.h"
+#include "plugin/input.h"
 #include "plugin/resource.h"
 #include "plugin/script.h"
 #include "plugin/video.h"
 
 struct FrameworkHost {
   _ISearch* search = nullptr;
+  _ITimer* timer = nullptr;
+  _ISignal* signal = nullptr;
+  _IMouse* mouse = nullptr;
   _IWindow* window = nullptr;
   _IScript* script = nullptr;
   _IScriptRegister* scriptRegister = nullptr;
