@@ -9,6 +9,7 @@
 #include "host/registry.h"
 #include "host/services/process_service.h"
 #include "host/window_hooks.h"
+#include "host/window_placement.h"
 #include "host/window_record.h"
 
 WindowRecord hostWindow;
@@ -82,18 +83,13 @@ int WindowService::Show(int clientWidth, int clientHeight) {
   hostWindow.outerHeight = clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  int x, y;
-  DWORD stored = 0;
+  uint32_t stored = 0;
   Registry* registry = HostRegistry();
-  if (!registry || registry->ReadValue("screen", REG_DWORD, sizeof stored, &stored) != 0) {
-    x = (screenWidth - clientWidth) / 2;
-    y = (screenHeight - clientHeight) / 2;
-  } else {
-    x = int16_t(stored >> 16) > 0 ? int16_t(stored >> 16) : 0;
-    y = int16_t(stored & 0xFFFF) > 0 ? int16_t(stored & 0xFFFF) : 0;
-    if (x + hostWindow.outerWidth > screenWidth) x = screenWidth - hostWindow.outerWidth;
-    if (y + hostWindow.outerHeight > screenHeight) y = screenHeight - hostWindow.outerHeight;
-  }
+  const bool read = registry && registry->ReadValue("screen", REG_DWORD, sizeof stored, &stored) == 0;
+  const WindowOrigin origin = PlaceWindow(read ? &stored : nullptr, {screenWidth, screenHeight},
+                                          {clientWidth, clientHeight},
+                                          {hostWindow.outerWidth, hostWindow.outerHeight});
+  const int x = origin.x, y = origin.y;
   hostWindow.windowedRect = {x, y, x + hostWindow.outerWidth, y + hostWindow.outerHeight};
   SetWindowPos(hostWindow.window, nullptr, x, y, hostWindow.outerWidth, hostWindow.outerHeight, SWP_NOZORDER);
   ShowWindow(hostWindow.window, SW_SHOWNORMAL);

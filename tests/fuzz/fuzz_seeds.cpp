@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "codecs/merge/writer/lzss_encoder.h"
 #include "codecs/merge/writer/range_encoder.h"
 #include "codecs/image/writer/picture_writer.h"
+#include "script/assembler/source_assembler.h"
+#include "script/core/shell.h"
+#include "script/state/save_chunks.h"
 #include "script/state/save_file.h"
+#include "tests/fuzz/script_scenario.h"
 #include "tests/host/icon_fixture.h"
 
 namespace {
@@ -89,6 +94,44 @@ void Saves(const Emit& emit) {
   emit(EncodeSaveFile(Bytes(900, 7)));  // range-coded
 }
 
+// The seed sources and the demo's own scripts, compiled by the assembler
+// behind mes_assemble.
+void Scripts(const Emit& emit) {
+  std::vector<std::string> sources = fuzzscript::SeedSources();
+  for (const auto& file : std::filesystem::directory_iterator(DEMO_SCRIPTS_DIR)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    sources.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const std::string& source : sources) {
+    const SourceResult result = AssembleSource(source);
+    if (!result.error.empty()) std::fprintf(stderr, "seed script: %s\n", result.error.c_str());
+    emit(result.image);
+  }
+}
+
+// The chunks of a context stopped at each of the scenario's first steps, with
+// a backlog and extended memory: each chunk alone and all of them.
+void StateChunks(const Emit& emit) {
+  constexpr uint32_t kAll = (1u << kChunkCount) - 1;
+  fuzzscript::BudgetHost host(100000);
+  host.files = fuzzscript::ScenarioFiles();
+  SHELL* shell = new SHELL(host);
+  shell->Load("main.mes", 0);
+  shell->SetString(2, "two", 0);
+  shell->log.SetCapacity(4);
+  shell->log.AddEntry("entry", "xy", 2);
+  shell->AllocateExtMemory(24);
+  shell->WriteExtMemory("memory", 3, 6);
+  for (int step = 0; step < 4; ++step) {
+    fuzzscript::RunBounded(*shell, 1);
+    for (uint32_t chunk = 0; chunk < kChunkCount; ++chunk) {
+      if (step == 0 || chunk == kChunkExecution) emit(Prefixed(uint8_t(1u << chunk), WriteChunks(*shell, 1u << chunk)));
+    }
+    emit(Prefixed(uint8_t(kAll), WriteChunks(*shell, kAll)));
+  }
+  shell->Release();
+}
+
 void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Put32(Bytes& b, uint32_t v) { Put16(b, uint16_t(v)); Put16(b, uint16_t(v >> 16)); }
 void Tag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
@@ -140,6 +183,21 @@ void Mp2(const Emit& emit) {
   }
 }
 
+// The "screen" value as the window writes it, and values of other sizes,
+// for an 800x600 client area on a few screens.
+void ScreenValues(const Emit& emit) {
+  for (uint16_t width : {1024, 800, 640}) {
+    Bytes sizes;
+    for (uint16_t v : {width, uint16_t(width * 3 / 4), uint16_t(800), uint16_t(600), uint16_t(6), uint16_t(25)})
+      Put16(sizes, v);
+    for (const Bytes& value : {Bytes{0x32, 0, 0x64, 0}, Bytes{0xFF, 0xFF, 0, 0x80}, Bytes{0x10, 0}, Bytes(8, 1)}) {
+      Bytes input = sizes;
+      input.insert(input.end(), value.begin(), value.end());
+      emit(input);
+    }
+  }
+}
+
 void Icons(const Emit& emit) {
   for (uint16_t bits : {1, 4, 8, 24, 32}) emit(hosttest::IconFile(1, 16, bits));
   emit(hosttest::IconFile(2, 32, 4, 3, 5));
@@ -151,7 +209,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (*)(const Emit&)> writers{
       {"picture_fuzz", Pictures}, {"archive_fuzz", Archives}, {"packed_fuzz", Packed},
       {"save_file_fuzz", Saves},  {"wave_fuzz", Waves},       {"mp2_fuzz", Mp2},
-      {"icon_fuzz", Icons}};
+      {"icon_fuzz", Icons},       {"script_fuzz", Scripts},   {"state_chunks_fuzz", StateChunks},
+      {"registry_value_fuzz", ScreenValues}};
   const auto writer = argc == 3 ? writers.find(argv[1]) : writers.end();
   if (writer == writers.end()) {
     std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);
