@@ -1,4 +1,6 @@
 // Reading and checking the chunks of a payload.
+#include <cstring>
+
 #include "script/core/name_hash.h"
 #include "script/state/chunk_bytes.h"
 #include "script/state/load_chunks.h"
@@ -10,7 +12,11 @@ namespace {
 bool ReadName(ChunkReader& in, uint32_t nameBytes, std::string* out) {
   const uint8_t* data;
   if (nameBytes == 0 || nameBytes > kMaxScriptNameBytes || !in.Bytes(nameBytes, &data)) return false;
-  out->assign(reinterpret_cast<const char*>(data));
+  // The NUL is looked for only inside the name's bytes: a name at the end of
+  // the payload may have none.
+  const void* nul = std::memchr(data, 0, nameBytes);
+  if (nul == nullptr) return false;
+  out->assign(reinterpret_cast<const char*>(data), static_cast<const uint8_t*>(nul) - data);
   return out->size() + 1 == nameBytes;
 }
 

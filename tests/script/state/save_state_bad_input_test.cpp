@@ -205,6 +205,8 @@ TEST_F(SaveStateBadInputTest, RefusesOutOfRangeNumbers) {
       {"bucket 4096", Join({regs, HistoryChunk(8, 4096, "MAIN.MES", 0)})},
       {"bucket not the name's", Join({regs, HistoryChunk(8, HashScriptName("MAIN.MES") ^ 1, "MAIN.MES", 0)})},
       {"read bit past the next free", Join({regs, HistoryChunk(8, HashScriptName("A"), "A", 8)})},
+      {"history name without NUL at the payload's end",
+       Join({regs, Chunk(".his", Join({Words({8, 1}), {0}, Words({HashScriptName("ABCD"), 4, 0}), {'A', 'B', 'C', 'D'}}))})},
       {"next free bit past the bitmap", Join({regs, HistoryChunk(0x80008, HashScriptName("A"), "A", 0)})},
       {"log of capacity 0 with entries", Join({regs, LogChunk(0, 1, 0, Join({Words({2, 0}), Text("x")}))})},
       {"log head past the ring", Join({regs, LogChunk(2, 0, 2, {})})},
