@@ -89,11 +89,6 @@ void Packed(const Emit& emit) {
   for (int method = 1; method <= 3; ++method) withHeader(uint8_t(method + 2), PackMember(method, "a", "fuzz.mrg", data));
 }
 
-void Saves(const Emit& emit) {
-  emit(EncodeSaveFile(Sample(40)));     // stored raw
-  emit(EncodeSaveFile(Bytes(900, 7)));  // range-coded
-}
-
 // The seed sources and the demo's own scripts, compiled by the assembler
 // behind mes_assemble.
 void Scripts(const Emit& emit) {
@@ -109,10 +104,11 @@ void Scripts(const Emit& emit) {
   }
 }
 
-// The chunks of a context stopped at each of the scenario's first steps, with
-// a backlog and extended memory: each chunk alone and all of them.
-void StateChunks(const Emit& emit) {
-  constexpr uint32_t kAll = (1u << kChunkCount) - 1;
+constexpr uint32_t kAllChunks = (1u << kChunkCount) - 1;
+
+// The scenario's context, with a backlog and extended memory, stopped at each
+// of its first steps.
+void ScenarioStates(const std::function<void(const SHELL&)>& visit) {
   fuzzscript::BudgetHost host(100000);
   host.files = fuzzscript::ScenarioFiles();
   SHELL* shell = new SHELL(host);
@@ -124,12 +120,31 @@ void StateChunks(const Emit& emit) {
   shell->WriteExtMemory("memory", 3, 6);
   for (int step = 0; step < 4; ++step) {
     fuzzscript::RunBounded(*shell, 1);
-    for (uint32_t chunk = 0; chunk < kChunkCount; ++chunk) {
-      if (step == 0 || chunk == kChunkExecution) emit(Prefixed(uint8_t(1u << chunk), WriteChunks(*shell, 1u << chunk)));
-    }
-    emit(Prefixed(uint8_t(kAll), WriteChunks(*shell, kAll)));
+    visit(*shell);
   }
   shell->Release();
+}
+
+// Each chunk alone (the execution state at every step, the others once) and
+// all of them.
+void StateChunks(const Emit& emit) {
+  bool first = true;
+  ScenarioStates([&](const SHELL& shell) {
+    for (uint32_t chunk = 0; chunk < kChunkCount; ++chunk) {
+      if (first || chunk == kChunkExecution) emit(Prefixed(uint8_t(1u << chunk), WriteChunks(shell, 1u << chunk)));
+    }
+    emit(Prefixed(uint8_t(kAllChunks), WriteChunks(shell, kAllChunks)));
+    first = false;
+  });
+}
+
+void Saves(const Emit& emit) {
+  emit(EncodeSaveFile(Sample(40)));     // stored raw
+  emit(EncodeSaveFile(Bytes(900, 7)));  // range-coded
+  // The game's system data (7) and slot (15) masks, and every chunk.
+  ScenarioStates([&](const SHELL& shell) {
+    for (uint32_t mask : {7u, 15u, kAllChunks}) emit(EncodeSaveFile(WriteChunks(shell, mask)));
+  });
 }
 
 void Put16(Bytes& b, uint16_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
