@@ -199,18 +199,21 @@ void Mp2(const Emit& emit) {
 }
 
 // The "screen" value as the window writes it, and values of other sizes,
-// for an 800x600 client area on a few screens.
-void ScreenValues(const Emit& emit) {
+// for an 800x600 client area on a few screens (byte 0 even); DirectX version
+// texts (byte 0 odd).
+void RegistryValues(const Emit& emit) {
   for (uint16_t width : {1024, 800, 640}) {
     Bytes sizes;
     for (uint16_t v : {width, uint16_t(width * 3 / 4), uint16_t(800), uint16_t(600), uint16_t(6), uint16_t(25)})
       Put16(sizes, v);
     for (const Bytes& value : {Bytes{0x32, 0, 0x64, 0}, Bytes{0xFF, 0xFF, 0, 0x80}, Bytes{0x10, 0}, Bytes(8, 1)}) {
-      Bytes input = sizes;
+      Bytes input = Prefixed(0, sizes);
       input.insert(input.end(), value.begin(), value.end());
       emit(input);
     }
   }
+  const std::string versions[] = {"4.09.00.0904", std::string("4.08.01.0881\0.7", 15), "5..1", "."};
+  for (const std::string& text : versions) emit(Prefixed(1, Bytes(text.begin(), text.end())));
 }
 
 void Icons(const Emit& emit) {
@@ -225,7 +228,7 @@ int main(int argc, char** argv) {
       {"picture_fuzz", Pictures}, {"archive_fuzz", Archives}, {"packed_fuzz", Packed},
       {"save_file_fuzz", Saves},  {"wave_fuzz", Waves},       {"mp2_fuzz", Mp2},
       {"icon_fuzz", Icons},       {"script_fuzz", Scripts},   {"state_chunks_fuzz", StateChunks},
-      {"registry_value_fuzz", ScreenValues}};
+      {"registry_value_fuzz", RegistryValues}};
   const auto writer = argc == 3 ? writers.find(argv[1]) : writers.end();
   if (writer == writers.end()) {
     std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);
