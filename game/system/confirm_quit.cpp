@@ -13,8 +13,9 @@ constexpr uint32_t kAfterNoMs = 300;
 
 enum class Answer { None, Yes, No, Escaped };
 
-// False when a frame pump failed: the program is ending.
-bool GoOn(DialogBox& box, Answer answer) {
+// The pressed No and the box zoomed away; false when a frame pump failed:
+// the program is ending, which counts as Yes.
+bool CloseAfterNo(DialogBox& box, Answer answer) {
   if (answer == Answer::Escaped) {
     const bool pressed = box.PressNoByEscape();
     return DialogZoom(0, box.Base()) && pressed;
@@ -51,7 +52,7 @@ int ConfirmQuit(DialogScene& scene, ScriptContext& context) {
   }
   if (answer == Answer::Yes) {
     box.Press(kYesButton);
-  } else if (pumped && GoOn(box, answer)) {
+  } else if (pumped && CloseAfterNo(box, answer)) {
     StopDialogVoice(scene);
     return 0;
   }

@@ -18,6 +18,8 @@ constexpr const char* kButtonSheet = "fr_co003";
 constexpr const char* kColourPlate = "fr_co002";
 constexpr const char* kClickMap = "chk_clm";
 constexpr int32_t kButtonWidth = 138, kButtonHeight = 24, kButtonY = 75;
+// The pause after a pressed look before the dialog goes on.
+constexpr uint32_t kPressedMs = 150;
 
 }  // namespace
 

@@ -32,9 +32,6 @@ extern const DialogLook kNoticeLook;
 inline constexpr int kYesButton = 1;
 inline constexpr int kNoButton = 2;
 
-// The pause after a pressed look before the dialog goes on.
-inline constexpr uint32_t kPressedMs = 150;
-
 class DialogBox {
  public:
   // Built with both buttons normal and the text drawn; not yet shown.

@@ -356,8 +356,18 @@ TEST_F(DialogTest, SystemMessageBoxAnswers) {
     input_.pollCount = 0;
     video_.frames = 0;
     video_.pumpFailsAfter = c.failsAfter;
+    // The label under the mouse at the first poll is tinted blue (0x00BBGGRR).
+    std::map<uint32_t, uint32_t> tints;
+    video_.onUpdate = [&] {
+      if (tints.empty()) tints = video_.colours;
+    };
     EXPECT_EQ(SystemMessageBox("テスト", c.twoButtons), c.answer);
     EXPECT_EQ(input_.pollCount, int(c.polls.size()));
+    if (!tints.empty()) {
+      const int32_t* first = c.polls.front().x == kNo[0] ? kNo : c.polls.front().x == kYes[0] ? kYes : nullptr;
+      EXPECT_EQ(tints[16770009], first == kYes && c.twoButtons ? 0xFF0000u : 0xFFFFFFu);
+      EXPECT_EQ(tints[16770010], first == kNo && c.twoButtons ? 0xFF0000u : 0xFFFFFFu);
+    }
     EXPECT_EQ(video_.LiveSurfaces(), 0u);
   }
 }

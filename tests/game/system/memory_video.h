@@ -162,6 +162,7 @@ class MemoryVideo final : public _ISurface,
   int SetColour(uint32_t number, uint32_t colour) override {
     if (!Record(number)) return -1;
     lastColour = colour;
+    colours[number] = colour;
     return 0;
   }
   int SetTone(uint32_t number, uint32_t, int32_t) override { return Record(number) ? 0 : -1; }
@@ -298,6 +299,7 @@ class MemoryVideo final : public _ISurface,
   std::vector<std::string> requests;
   std::vector<int> lockModes;
   uint32_t lastColour = 0;
+  std::map<uint32_t, uint32_t> colours;  // the last SetColour of each layer
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
