@@ -237,16 +237,18 @@ TEST_F(DialogTest, AFailedFramePumpEndsEveryDialog) {
   const struct {
     const char* name;
     Dialog dialog;
+    const int32_t* over;  // at the first poll; pressed at the second
     int failsAfter;
     int answer;
   } cases[] = {
-      {"quit during the zoom", kQuit, 3, 1},
-      {"quit in its loop", kQuit, 10, 1},
-      {"question over Yes", kQuestion, 10, 0},
-      {"question while Yes is pressed", kQuestion, 11, 0},
-      {"question while it closes after Yes", kQuestion, 12, 0},
-      {"notice over OK", kNotice, 10, 0},
-      {"notice while OK is pressed", kNotice, 11, 0},
+      {"quit during the zoom", kQuit, kOverYes, 3, 1},
+      {"quit in its loop", kQuit, kOverYes, 10, 1},
+      {"quit while it closes after No", kQuit, kOverNo, 13, 1},
+      {"question over Yes", kQuestion, kOverYes, 10, 0},
+      {"question while Yes is pressed", kQuestion, kOverYes, 11, 0},
+      {"question while it closes after Yes", kQuestion, kOverYes, 12, 0},
+      {"notice over OK", kNotice, kOverOk, 10, 0},
+      {"notice while OK is pressed", kNotice, kOverOk, 11, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,9 +257,7 @@ TEST_F(DialogTest, AFailedFramePumpEndsEveryDialog) {
     scene_.farewells.clear();
     video_.frames = 0;
     video_.pumpFailsAfter = c.failsAfter;
-    const int32_t* over = c.dialog == kNotice ? kOverOk : kOverYes;
-    // Over the button at the first poll; pressed at the second.
-    input_.polls = {At(over), LeftAt(over)};
+    input_.polls = {At(c.over), LeftAt(c.over)};
     int answer = -1;
     switch (c.dialog) {
       case kQuit: answer = ConfirmQuit(scene_, context_); break;
