@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -124,6 +125,7 @@ class MemoryVideo final : public _ISurface,
   int SwapLayers(uint32_t a, uint32_t b) override { return layers_.SwapLayers(a, b); }
   int Update(int32_t) override {
     ++frames;
+    if (onUpdate) onUpdate();
     return frames > pumpFailsAfter ? -1 : 0;
   }
   int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
@@ -160,6 +162,7 @@ class MemoryVideo final : public _ISurface,
   int SetColour(uint32_t number, uint32_t colour) override {
     if (!Record(number)) return -1;
     lastColour = colour;
+    colours[number] = colour;
     return 0;
   }
   int SetTone(uint32_t number, uint32_t, int32_t) override { return Record(number) ? 0 : -1; }
@@ -296,10 +299,12 @@ class MemoryVideo final : public _ISurface,
   std::vector<std::string> requests;
   std::vector<int> lockModes;
   uint32_t lastColour = 0;
+  std::map<uint32_t, uint32_t> colours;  // the last SetColour of each layer
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
   int frames = 0;
+  std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
   bool failLocks = false;

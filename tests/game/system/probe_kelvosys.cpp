@@ -1,8 +1,9 @@
 // A test build of the game module: the framework as shipped, with a Main that
 // the variable KELVOSYS_PROBE steers: "exception" throws ExceptionClass,
 // "int" throws 7, "commands" logs every game command's arguments to
-// "commands.log", "backlog" keeps a message log and saves it as a slot;
-// otherwise it runs as the shipped module does.
+// "commands.log", "backlog" keeps a message log and saves it as a slot,
+// "quit" answers the quit confirmation (quit_probe.h); otherwise it runs as
+// the shipped module does.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "game/system/main_context_run.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
+#include "tests/game/system/quit_probe.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ extern "C" __declspec(dllexport) int Main() {
   if (mode == "int") throw 7;
   if (mode == "commands") return RunMainContext(&LogArguments);
   if (mode == "backlog") return RunMainContext(&KeepBacklog);
+  if (mode == "quit") return ProbeQuitConfirmation();
   return RunMainContext(nullptr);
 }
 
