@@ -71,3 +71,6 @@ class _IDirectShow {
   virtual int PlayerPause(_MEDIARESOURCE* player) = 0;                // 8
   virtual int PlayerSetRate(_MEDIARESOURCE* player, int percent) = 0;  // 9
 };
+
+// How a module finds the factory: null without a driver (a seam for tests).
+using PlayerFactorySource = _IDirectShow* (*)();
