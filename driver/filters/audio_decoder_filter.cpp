@@ -1,16 +1,17 @@
 #include "driver/filters/audio_decoder_filter.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
-#include "codecs/mp2/frame_header.h"
 #include "codecs/mp2/layer2_decoder.h"
 #include "driver/directshow/filter.h"
 #include "driver/directshow/media_types.h"
 #include "driver/directshow/pins.h"
 #include "driver/directshow/seeking.h"
 #include "driver/filters/movie_types.h"
+#include "driver/media/layer2_payload.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class AudioDecoderFilter final : public dshow::Filter {
       const WAVEFORMATEX* wave = filters::WaveFormatOf(type_);
       owner_->rate_ = wave->nSamplesPerSec;
       owner_->channels_ = wave->nChannels;
+      owner_->Restart();
       return S_OK;
     }
     HRESULT OnReceive(IMediaSample* sample) override { return owner_->Decode(sample); }
@@ -106,8 +108,7 @@ class AudioDecoderFilter final : public dshow::Filter {
   LONG SampleBytes() const { return FrameBytes() * kFramesPerSample; }
 
   void Restart() {
-    pending_.clear();
-    decoder_.Reset();
+    payload_.reset(new mpeg::Layer2Payload(channels_));
     nextTime_ = -1;
   }
 
@@ -116,34 +117,20 @@ class AudioDecoderFilter final : public dshow::Filter {
     sample->GetPointer(&data);
     REFERENCE_TIME start = 0, end = 0;
     if (nextTime_ < 0 && SUCCEEDED(sample->GetTime(&start, &end))) nextTime_ = start;
-    pending_.insert(pending_.end(), data, data + sample->GetActualDataLength());
+    payload_->Append(data, size_t(std::max<LONG>(sample->GetActualDataLength(), 0)));
     HRESULT result = S_OK;
     IMediaSample* out = nullptr;
     BYTE* pcm = nullptr;
     int frames = 0;
-    size_t at = 0;
-    std::vector<uint8_t> frame(mp2::kFrameReach);
-    while (at + 4 <= pending_.size()) {
-      const mp2::FrameHeader header = mp2::FrameHeader::FromBytes(&pending_[at]);
-      if (!header.IsDecodable()) {
-        ++at;  // resynchronise on the next header
-        continue;
-      }
-      const size_t bytes = header.FrameBytes();
-      if (at + bytes > pending_.size()) break;
+    for (;;) {
       if (!out) {
+        // Only once a whole frame waits, so that no sample is held for nothing.
+        if (payload_->Buffered() < 4) break;
         result = output_.GetDeliveryBuffer(&out);
         if (FAILED(result)) break;
         out->GetPointer(&pcm);
       }
-      // The decoder may read up to kFrameReach bytes past the header.
-      std::fill(frame.begin(), frame.end(), uint8_t(0));
-      std::copy(pending_.begin() + ptrdiff_t(at),
-                pending_.begin() + ptrdiff_t(std::min(pending_.size(), at + mp2::kFrameReach)),
-                frame.begin());
-      decoder_.DecodeFrame(frame.data(), channels_,
-                           reinterpret_cast<int16_t*>(pcm + frames * FrameBytes()));
-      at += bytes;
+      if (!payload_->NextFrame(reinterpret_cast<int16_t*>(pcm + frames * FrameBytes()))) break;
       if (++frames == kFramesPerSample) {
         result = Send(out, frames);
         out = nullptr;
@@ -151,8 +138,13 @@ class AudioDecoderFilter final : public dshow::Filter {
         if (result != S_OK) break;
       }
     }
-    if (out) result = frames ? Send(out, frames) : (out->Release(), result);
-    pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(std::min(at, pending_.size())));
+    if (out) {
+      if (frames) {
+        result = Send(out, frames);
+      } else {
+        out->Release();
+      }
+    }
     return result;
   }
 
@@ -173,8 +165,7 @@ class AudioDecoderFilter final : public dshow::Filter {
 
   InputPin input_;
   OutputPin output_;
-  mp2::Layer2Decoder decoder_;
-  std::vector<uint8_t> pending_;
+  std::unique_ptr<mpeg::Layer2Payload> payload_;
   uint32_t rate_ = 0;
   int channels_ = 0;
   REFERENCE_TIME nextTime_ = -1;

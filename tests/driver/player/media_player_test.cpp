@@ -18,7 +18,7 @@
 #include "driver/media/yuy2_rows.h"
 #include "driver/player/player_factory.h"
 #include "tests/driver/media/movie_fixture.h"
-#include "tests/driver/player/test_media_host.h"
+#include "tests/driver/filters/test_media_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/driver/player/test_media_host.h"
+#include "tests/driver/filters/test_media_host.h"
 
 namespace {
 
