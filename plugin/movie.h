@@ -15,7 +15,7 @@ class _IMovie {
 class _IMovieBuffer {
  public:
   virtual int CreateBuffer(_MEDIARESOURCE** out) = 0;     // 0: -1 without a driver
-  virtual int DeleteBuffer(_MEDIARESOURCE* buffer) = 0;   // 1
+  virtual int DeleteBuffer(_MEDIARESOURCE* buffer) = 0;   // 1: and the layers bound to it
 };
 
 static_assert(SlotWordsMatch<&_IMovie::Destroy, &_IMovie::Shutdown>(device_slots::kMovie));

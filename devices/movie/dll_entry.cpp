@@ -1,10 +1,13 @@
 // The movie device's entry: binds to the host; its buffers come from the
-// driver's media-player factory.
+// driver's media-player factory, and their layers are those of the video and
+// audio devices.
 #include <windows.h>
 
 #include "devices/movie/movie_device.h"
+#include "plugin/audio.h"
 #include "plugin/directx.h"
 #include "plugin/module_entry.h"
+#include "plugin/video.h"
 
 namespace {
 
@@ -13,8 +16,18 @@ _IDirectShow* DriverFactory() {
   return root ? DirectXMediaPlayerFactory(root) : nullptr;
 }
 
+void UnbindLayers(_MEDIARESOURCE* buffer) {
+  ServiceTable* services = Host().services;
+  LayerInfo shown{};
+  if (services->VideoLayer()->GetLayerInfoBySurface(buffer, &shown) == 0)
+    services->VideoLayer()->DeleteLayer(uint32_t(shown.number));
+  AudioStatus played{};
+  if (services->AudioLayer()->GetStatusByResource(buffer, &played) == 0 && played.layerId != 0)
+    services->AudioLayer()->DeleteLayer(uint32_t(played.layerId));
+}
+
 MovieDevice& Device() {
-  static MovieDevice device(DriverFactory);
+  static MovieDevice device(DriverFactory, UnbindLayers);
   return device;
 }
 

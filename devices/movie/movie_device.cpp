@@ -9,16 +9,22 @@ int MovieDevice::CreateBuffer(_MEDIARESOURCE** out) {
   return 0;
 }
 
+void MovieDevice::Destroy(_IDirectShow* factory, _MEDIARESOURCE* buffer) {
+  if (!factory) return;
+  factory->PlayerStop(buffer);
+  unbind_(buffer);
+  factory->DestroyPlayer(buffer);
+}
+
 int MovieDevice::DeleteBuffer(_MEDIARESOURCE* buffer) {
   if (!buffer || buffers_.erase(buffer) == 0) return -1;
-  if (_IDirectShow* factory = factory_()) factory->DestroyPlayer(buffer);
+  Destroy(factory_(), buffer);
   return 0;
 }
 
 int MovieDevice::Shutdown() {
   _IDirectShow* factory = factory_();
-  for (_MEDIARESOURCE* buffer : buffers_)
-    if (factory) factory->DestroyPlayer(buffer);
+  for (_MEDIARESOURCE* buffer : buffers_) Destroy(factory, buffer);
   buffers_.clear();
   return 0;
 }

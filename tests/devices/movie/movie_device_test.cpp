@@ -27,23 +27,30 @@ class CountingFactory final : public _IDirectShow {
   }
   int Unsupported(void*) override { return -1; }
   int PlayerPlay(_MEDIARESOURCE*, int) override { return 0; }
-  int PlayerStop(_MEDIARESOURCE*) override { return 0; }
+  int PlayerStop(_MEDIARESOURCE* player) override {
+    stopped.push_back(player);
+    return 0;
+  }
   int PlayerPause(_MEDIARESOURCE*) override { return 0; }
   int PlayerSetRate(_MEDIARESOURCE*, int) override { return 0; }
 
   bool failing = false;
   std::vector<_MEDIARESOURCE> made = std::vector<_MEDIARESOURCE>();
   std::vector<_MEDIARESOURCE*> destroyed;
+  std::vector<_MEDIARESOURCE*> stopped;
 };
 
 CountingFactory* factory = nullptr;
 _IDirectShow* TestFactory() { return factory; }
+std::vector<_MEDIARESOURCE*> unbound;
+void RecordUnbind(_MEDIARESOURCE* buffer) { unbound.push_back(buffer); }
 
+// Each buffer goes stopped, with its layers, then destroyed.
 TEST(MovieDevice, BuffersAreTheFactorysPlayersAndShutdownDestroysThoseLeft) {
   CountingFactory counting;
   counting.made.reserve(8);
   factory = &counting;
-  MovieDevice device(TestFactory);
+  MovieDevice device(TestFactory, RecordUnbind);
   _MEDIARESOURCE* first = nullptr;
   _MEDIARESOURCE* second = nullptr;
   ASSERT_EQ(device.CreateBuffer(&first), 0);
@@ -55,7 +62,10 @@ TEST(MovieDevice, BuffersAreTheFactorysPlayersAndShutdownDestroysThoseLeft) {
   EXPECT_EQ(device.DeleteBuffer(&stranger), -1);
   EXPECT_EQ(device.DeleteBuffer(nullptr), -1);
   EXPECT_EQ(device.Shutdown(), 0);
-  EXPECT_EQ(counting.destroyed, (std::vector<_MEDIARESOURCE*>{first, second}));
+  const std::vector<_MEDIARESOURCE*> both{first, second};
+  EXPECT_EQ(counting.destroyed, both);
+  EXPECT_EQ(counting.stopped, both);
+  EXPECT_EQ(unbound, both);
 
   counting.failing = true;
   _MEDIARESOURCE* none = &stranger;
