@@ -122,8 +122,9 @@ class InputPin : public Pin, public IMemInputPin {
   HRESULT STDMETHODCALLTYPE EndOfStream() override;
   HRESULT STDMETHODCALLTYPE BeginFlush() override;
   HRESULT STDMETHODCALLTYPE EndFlush() override;
-  HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) override {
-    return S_OK;
+  HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
+                                       double rate) override {
+    return OnNewSegment(start, stop, rate);
   }
 
   HRESULT STDMETHODCALLTYPE GetAllocator(IMemAllocator** out) override;
@@ -148,6 +149,8 @@ class InputPin : public Pin, public IMemInputPin {
   virtual HRESULT OnEndOfStream() { return S_OK; }
   virtual void OnBeginFlush() {}
   virtual void OnEndFlush() {}
+  // Sample times start again from the segment's start.
+  virtual HRESULT OnNewSegment(REFERENCE_TIME, REFERENCE_TIME, double) { return S_OK; }
   // The allocator the peer notified, or null.
   IMemAllocator* allocator_ = nullptr;
 

@@ -57,6 +57,12 @@ class AudioDecoderFilter final : public dshow::Filter {
     HRESULT OnReceive(IMediaSample* sample) override { return owner_->Decode(sample); }
     HRESULT OnEndOfStream() override { return owner_->output_.DeliverEndOfStream(); }
     void OnBeginFlush() override { owner_->output_.DeliverBeginFlush(); }
+    // A new segment (the start, a seek, or reading on after a stop) has
+    // times of a new base: nothing held from before may keep an old one.
+    HRESULT OnNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override {
+      owner_->Restart();
+      return owner_->output_.DeliverNewSegment(start, stop, rate);
+    }
     void OnEndFlush() override {
       owner_->Restart();
       owner_->output_.DeliverEndFlush();

@@ -280,6 +280,9 @@ int MediaPlayer::Play(uint32_t loop) {
   if (state_ == kPlayerPlaying) return 0;
   if (state_ == kPlayerPaused) {
     if (--pauseCount_ != 0) return 0;  // pauses nest
+    // Where the pause stopped the graph: not every graph keeps the position
+    // over a Stop itself.
+    if (position_) position_->put_CurrentPosition(pausedAt_);
   } else {
     loop_ = loop;
   }
@@ -301,10 +304,11 @@ int MediaPlayer::Stop() {
 
 int MediaPlayer::Pause() {
   if (!graph_ || state_ == kPlayerStopped) return -1;
-  ++pauseCount_;
+  if (pauseCount_++ == 0 && (!position_ || FAILED(position_->get_CurrentPosition(&pausedAt_))))
+    pausedAt_ = 0;
   state_ = kPlayerPaused;
   if (!control_) return -1;
-  control_->Stop();  // keeps the position
+  control_->Stop();  // the position is kept for Play
   return 0;
 }
 

@@ -99,6 +99,7 @@ class MediaPlayer final : public _IMediaPlayer {
   uint32_t loop_ = 0;
   int state_ = kPlayerStopped;
   int pauseCount_ = 0;
+  REFTIME pausedAt_ = 0;  // seconds, where the first of the nested pauses stopped
   TextureRecord* texture_ = nullptr;
   HANDLE frameEvent_;  // manual reset: set once the first frame has arrived
   MovieVideoFormat format_{};

@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -279,6 +280,49 @@ TEST_F(MediaPlayerTest, ALoopingMovieStartsAgainAtItsEnd) {
   EXPECT_EQ(player_->GetPosition(&ms), 0);
   EXPECT_EQ(ms, 0u);
   EXPECT_EQ(player_->Close(), 0);
+}
+
+// A pause stops the graph but keeps the position: playing on shows later
+// frames, not the first ones again, and the movie still ends.
+TEST_F(MediaPlayerTest, PlayingOnAfterAPauseResumesWhereItStopped) {
+  const std::vector<Frame> reference = ReferenceFrames(movie_test::ReadFixture("bars.mpg"));
+  auto indexOf = [&](const Frame& frame) {
+    for (size_t i = 0; i < reference.size(); ++i)
+      if (reference[i] == frame) return int(i);
+    return -1;
+  };
+  ASSERT_EQ(player_->Open(FixturePath("bars.mpg").c_str()), 0);
+  _IAudioControl* face = resource_->control;
+  ASSERT_EQ(face->Play(0), 0);
+  int before = -1;
+  const DWORD start = GetTickCount();
+  while (before < int(reference.size()) / 2 && GetTickCount() - start < 10000) {
+    if (player_->Update() == 0) {
+      void* frame = nullptr;
+      MovieVideoFormat format{};
+      player_->GetFrame(&frame, &format);
+      const auto* bytes = static_cast<const uint8_t*>(frame);
+      before = std::max(before, indexOf(Frame(bytes, bytes + reference[0].size())));
+      player_->ReleaseFrame();
+    }
+    Sleep(1);
+  }
+  ASSERT_GT(before, 5);
+  ASSERT_EQ(face->Pause(), 0);
+  EXPECT_EQ(face->GetState(), kPlayerPaused);
+  Sleep(300);
+  player_->Update();
+  player_->ReleaseFrame();
+  ASSERT_EQ(face->Play(0), 0);
+  const Played after = PlayToEnd();
+  EXPECT_TRUE(after.ended);
+  int earliest = int(reference.size());
+  for (const Frame& frame : after.frames) {
+    const int index = indexOf(frame);
+    if (index >= 0) earliest = std::min(earliest, index);
+  }
+  EXPECT_LT(earliest, int(reference.size()));  // frames came after the pause
+  EXPECT_GE(earliest, before / 2);  // on from about there, not from the start
 }
 
 TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsBehind) {
