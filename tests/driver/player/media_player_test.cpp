@@ -68,6 +68,14 @@ int ThreadCount() {
   return count;
 }
 
+// The value a new handle gets: the lowest free slot of the handle table, so
+// handles left open push it up.
+uintptr_t LowestFreeHandle() {
+  HANDLE probe = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(probe);
+  return reinterpret_cast<uintptr_t>(probe);
+}
+
 class MediaPlayerTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
@@ -325,7 +333,7 @@ TEST_F(MediaPlayerTest, PlayingOnAfterAPauseResumesWhereItStopped) {
   EXPECT_GE(earliest, before / 2);  // on from about there, not from the start
 }
 
-TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsBehind) {
+TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsOrHandlesBehind) {
   const std::string path = FixturePath("bars.mpg");
   auto cycle = [&] {
     ASSERT_EQ(player_->Open(path.c_str()), 0);
@@ -336,9 +344,10 @@ TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsBehind) {
     }
     ASSERT_EQ(player_->Close(), 0);
   };
-  cycle();  // the platform's own threads start once
+  cycle();  // the platform's own threads and handles are made once
   Sleep(200);
   const int before = ThreadCount();
+  const uintptr_t handlesBefore = LowestFreeHandle();
   for (int i = 0; i < 20; ++i) cycle();
   int after = ThreadCount();
   for (int wait = 0; wait < 20 && after > before; ++wait) {
@@ -346,6 +355,7 @@ TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsBehind) {
     after = ThreadCount();
   }
   EXPECT_LE(after, before);
+  EXPECT_LE(LowestFreeHandle(), handlesBefore);
   EXPECT_EQ(host_.openFiles.load(), 0);
 }
 
