@@ -32,7 +32,6 @@ class Pin : public IPin {
 
   const wchar_t* Name() const { return name_; }
   bool IsConnected() const { return peer_ != nullptr; }
-  const AM_MEDIA_TYPE& Type() const { return type_; }
 
   // S_OK when the pin takes the type.
   virtual HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) = 0;

@@ -83,7 +83,9 @@ HRESULT SeekingPassThrough::GetCapabilities(DWORD* capabilities) {
 }
 
 HRESULT SeekingPassThrough::CheckCapabilities(DWORD* capabilities) {
-  return Forward([&](IMediaSeeking* upstream) { return upstream->CheckCapabilities(capabilities); });
+  return Forward([&](IMediaSeeking* upstream) {
+    return upstream->CheckCapabilities(capabilities);
+  });
 }
 
 HRESULT SeekingPassThrough::GetDuration(LONGLONG* duration) {
@@ -95,11 +97,16 @@ HRESULT SeekingPassThrough::GetStopPosition(LONGLONG* stop) {
 }
 
 HRESULT SeekingPassThrough::GetCurrentPosition(LONGLONG* current) {
-  return Forward([&](IMediaSeeking* upstream) { return upstream->GetCurrentPosition(current); });
+  return Forward([&](IMediaSeeking* upstream) {
+    return upstream->GetCurrentPosition(current);
+  });
 }
 
-HRESULT SeekingPassThrough::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) {
-  return Forward([&](IMediaSeeking* upstream) { return upstream->SetPositions(current, currentFlags, stop, stopFlags); });
+HRESULT SeekingPassThrough::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                         DWORD stopFlags) {
+  return Forward([&](IMediaSeeking* upstream) {
+    return upstream->SetPositions(current, currentFlags, stop, stopFlags);
+  });
 }
 
 HRESULT SeekingPassThrough::GetPositions(LONGLONG* current, LONGLONG* stop) {
