@@ -20,6 +20,35 @@ namespace {
 constexpr int32_t kLayer = 5;
 constexpr uint32_t kPlayOnce = 1;
 
+uint32_t PixelAt(_ISurface* surfaces, _MEDIARESOURCE* surface, int32_t x, int32_t y) {
+  LockInfo* lock = nullptr;
+  const SurfaceRect rect{x, y, x + 1, y + 1};
+  if (surfaces->Lock(surface, &lock, &rect, kLockRead) != 0) return 0x01020304u;
+  const uint32_t pixel = *static_cast<uint32_t*>(lock->pixels) & 0xFFFFFF;
+  surfaces->Unlock(lock);
+  return pixel;
+}
+
+// The screen read back: the movie's colour bars in its 160x120 corner (many
+// colours along a row), the cleared screen beside it (one colour).
+bool MovieOnScreen(ServiceTable* services) {
+  _ISurface* surfaces = services->Surface();
+  _MEDIARESOURCE* target = nullptr;
+  if (surfaces->CreateSurface(&target, 800, 600, kSurfaceArgb) != 0) return false;
+  bool shown = false;
+  if (services->VideoCapture()->Capture(target, kCaptureLastFrame) == 0) {
+    int changes = 0;
+    for (int32_t x = 10; x < 160; x += 10)
+      if (PixelAt(surfaces, target, x, 30) != PixelAt(surfaces, target, x - 10, 30)) ++changes;
+    bool plainBeside = true;
+    for (int32_t x = 300; x < 800; x += 100)
+      plainBeside = plainBeside && PixelAt(surfaces, target, x, 300) == PixelAt(surfaces, target, 200, 300);
+    shown = changes >= 3 && plainBeside;
+  }
+  surfaces->DestroySurface(target);
+  return shown;
+}
+
 // Plays `name` to its end; the first failed check's number (from `check`),
 // or 0.
 int PlayMovie(ServiceTable* services, const char* name, int check) {
@@ -37,17 +66,22 @@ int PlayMovie(ServiceTable* services, const char* name, int check) {
   PROBE_CHECK(services->AudioLayer()->CreateLayer(kLayer, buffer, "movie") == 0);
   PROBE_CHECK(services->AudioRenderer()->Command(kLayer, kPlayOnce) == 0);
 
-  bool shown = false, ended = false;
+  // Checks in the loop would count once a turn: flags, checked after it.
+  bool pumped = true, stated = true, shown = false, drawn = false, ended = false;
   const DWORD start = GetTickCount();
-  while (!ended && GetTickCount() - start < 20000) {
-    PROBE_CHECK(services->VideoLayer()->Update(0) == 0);
+  while (!ended && pumped && stated && GetTickCount() - start < 20000) {
+    pumped = services->VideoLayer()->Update(0) == 0;
     LayerInfo layer{};
     if (services->VideoLayer()->GetLayerInfo(kLayer, &layer) == 0 && layer.visible) shown = true;
+    if (shown && !drawn && GetTickCount() - start > 500) drawn = MovieOnScreen(services);
     int32_t state = -1;
-    PROBE_CHECK(services->AudioRenderer()->GetState(kLayer, &state) == 0);
+    stated = services->AudioRenderer()->GetState(kLayer, &state) == 0;
     ended = state == kPlayerStopped;
   }
+  PROBE_CHECK(pumped);
+  PROBE_CHECK(stated);
   PROBE_CHECK(shown);  // frames reached the video device
+  PROBE_CHECK(drawn);  // and were drawn
   PROBE_CHECK(ended);  // and the end of the stream stopped the player
   PROBE_CHECK(GetTickCount() - start >= 1500);  // a 2 s movie is not over at once
 
