@@ -1,5 +1,6 @@
 #include "video/layer_derivation.h"
 
+#include "plugin/media_player.h"
 #include "video/layer_list.h"
 #include "video/transform/layer_transform.h"
 
@@ -103,7 +104,14 @@ void DeriveView(LayerRecord* record, LayerPlatform& platform) {
   if (!(record->dirty & kLayerDirtySource)) return;
   _ID3DTexture* textures = platform.TextureManager();
   _IVideoRes* holder = record->holder;
-  if (!textures || !holder || !holder->texture) return;
+  if (!textures || !holder) return;
+  if (_IMediaPlayer* player = MediaPlayerOf(record->shown)) {
+    TextureRecord* texture = nullptr;
+    if (player->AcquireTexture(&texture) != 0) return;  // again once a frame came
+    player->Release();
+    holder->texture = texture;
+  }
+  if (!holder->texture) return;
   if (holder->view) textures->DestroyTexture(holder->view);
   holder->view = nullptr;
   textures->CreateView(holder->texture, record->sourceRect, &holder->view);

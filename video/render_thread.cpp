@@ -4,6 +4,7 @@
 
 #include "plugin/extend.h"
 #include "plugin/host_services.h"
+#include "plugin/media_player.h"
 #include "plugin/module_entry.h"
 #include "video/layer_derivation.h"
 #include "video/text_renderer.h"
@@ -85,8 +86,21 @@ void RenderThread::FreeSnapshot() {
 int RenderThread::UpdateTexture(LayerRecord* record, bool forFrame) {
   if (forFrame && record->extendCall) record->extendCall->OnFrame(record);
   _IVideoRes* holder = record->holder;
+  if (_IMediaPlayer* player = MediaPlayerOf(record->shown)) {
+    // The player's frame texture, with a reference on the player that the
+    // snapshot copy keeps; none before the first frame.
+    TextureRecord* texture = nullptr;
+    if (!holder || player->AcquireTexture(&texture) != 0) return -1;
+    holder->texture = texture;
+    if (forFrame) {
+      holder->AddRef();
+    } else {
+      player->Release();
+    }
+    player->UploadFrame();
+    return 0;
+  }
   SurfaceObject* surface = SurfaceObjectOf(record->shown);
-  // Media players hand their frames over through an interface not bound here.
   if (!holder || !holder->texture || !surface) return -1;
   if (forFrame) {
     holder->AddRef();

@@ -5,6 +5,7 @@
 
 #include "driver/graphics/direct_graphics.h"
 #include "driver/graphics/graphics_host.h"
+#include "driver/graphics/locked_tiles.h"
 #include "driver/graphics/tile_layout.h"
 #include "driver/graphics/vertex_shader.h"
 #include "driver/kernels/mask_kernels.h"
@@ -22,71 +23,6 @@ const TextureFormat kTextureFormats[] = {
     {kTextureAlpha32, 32, D3DFMT_A8R8G8B8},
     {kTextureUYVY, 16, D3DFMT_UYVY},
     {kTextureYUY2, 16, D3DFMT_YUY2},
-};
-
-TileGrid GridOf(const TextureRecord& record) {
-  TileGrid grid;
-  grid.side = record.tileSide;
-  grid.shift = record.tileShift;
-  grid.columns = record.tilesPerRow;
-  grid.rows = record.tileRows;
-  grid.count = record.tileCount;
-  return grid;
-}
-
-// The level-0 bits and pitches of the tiles that meet a texel rectangle,
-// locked for the life of the object; other tiles stay null, as the kernels
-// expect.
-class LockedTiles {
- public:
-  LockedTiles(IDirect3DTexture9** tiles, const TileGrid& grid, const TexelRect& rect)
-      : textures_(tiles),
-        count_(grid.count),
-        bits_(new (std::nothrow) void*[grid.count]()),
-        pitches_(new (std::nothrow) int32_t[grid.count]()) {
-    if (!bits_ || !pitches_) return;
-    ok_ = true;
-    ForEachTileIn(grid, rect, [&](int32_t index) {
-      D3DLOCKED_RECT locked{};
-      if (FAILED(textures_[index]->LockRect(0, &locked, nullptr, 0))) {
-        ok_ = false;
-        return;
-      }
-      bits_[index] = locked.pBits;
-      pitches_[index] = locked.Pitch;
-    });
-  }
-  ~LockedTiles() {
-    if (bits_)
-      for (int32_t i = 0; i < count_; ++i)
-        if (bits_[i]) textures_[i]->UnlockRect(0);
-    delete[] bits_;
-    delete[] pitches_;
-  }
-  LockedTiles(const LockedTiles&) = delete;
-  LockedTiles& operator=(const LockedTiles&) = delete;
-
-  bool Ok() const { return ok_; }
-  void* const* Bits() const { return bits_; }
-  const int32_t* Pitches() const { return pitches_; }
-
- private:
-  IDirect3DTexture9** textures_;
-  int32_t count_;
-  void** bits_;
-  int32_t* pitches_;
-  bool ok_ = false;
-};
-
-class MutexHold {
- public:
-  explicit MutexHold(HANDLE mutex) : mutex_(mutex) { WaitForSingleObject(mutex_, INFINITE); }
-  ~MutexHold() { ReleaseMutex(mutex_); }
-  MutexHold(const MutexHold&) = delete;
-  MutexHold& operator=(const MutexHold&) = delete;
-
- private:
-  HANDLE mutex_;
 };
 
 void ReleaseTiles(IDirect3DTexture9**& tiles, int32_t count) {

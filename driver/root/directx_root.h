@@ -2,8 +2,9 @@
 // The driver's one root object, handed to the host when the library loads:
 // the graphics device at +0x004 (with the texture manager's pointer as its
 // last word, +0x4b0), the sound device at +0x4b4 and the media-player
-// factory's place at +0x524.
+// factory at +0x524.
 #include "driver/graphics/direct_graphics.h"
+#include "driver/player/player_factory.h"
 #include "driver/sound/direct_sound.h"
 #include "plugin/directx.h"
 
@@ -16,9 +17,7 @@ class DirectXRoot final : public _IDirectX {
 
   DirectGraphics graphics;
   DirectSoundDevice sound;
-  // The media-player factory (a vtable pointer only) is not part of this
-  // library yet; its word stays null.
-  void* mediaPlayerFactory = nullptr;
+  MediaPlayerFactory mediaPlayerFactory;
 };
 
 // The library's root, built on the first call.

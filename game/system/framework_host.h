@@ -6,6 +6,7 @@
 #include "plugin/file.h"
 #include "plugin/host_services.h"
 #include "plugin/input.h"
+#include "plugin/movie.h"
 #include "plugin/resource.h"
 #include "plugin/script.h"
 #include "plugin/video.h"
@@ -33,6 +34,7 @@ struct FrameworkHost {
   _IAudioLayer* audioLayer = nullptr;
   _IAudioRenderer* audioRenderer = nullptr;
   _IAudioBuffer* audioBuffer = nullptr;
+  _IMovieBuffer* movieBuffer = nullptr;
 };
 
 FrameworkHost& Framework();

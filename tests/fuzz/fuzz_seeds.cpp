@@ -216,6 +216,46 @@ void RegistryValues(const Emit& emit) {
   for (const std::string& text : versions) emit(Prefixed(1, Bytes(text.begin(), text.end())));
 }
 
+// MPEG-1 system streams: a pack, a video packet with a 16x16 sequence of
+// one intra picture (one macroblock, every block DC only), an audio packet of
+// two silent Layer II frames, and the end code; then the same without the
+// audio.
+void Movies(const Emit& emit) {
+  const Bytes pack = {0x00, 0x00, 0x01, 0xBA, 0x21, 0x00, 0x01, 0x00, 0x01, 0x80, 0x00, 0x03};
+  const Bytes video = {
+      0x00, 0x00, 0x01, 0xB3, 0x01, 0x00, 0x10, 0x13, 0xFF, 0xFF, 0xE0, 0xA0,  // sequence
+      0x00, 0x00, 0x01, 0xB8, 0x00, 0x08, 0x00, 0x08,                          // group
+      0x00, 0x00, 0x01, 0x00, 0x00, 0x0F, 0xFF, 0xF8,                          // picture
+      0x00, 0x00, 0x01, 0x01, 0x43, 0x94, 0xA5, 0x22, 0x20,                    // slice
+      0x00, 0x00, 0x01, 0xB7};                                                 // sequence end
+  Bytes audio;
+  for (int frame = 0; frame < 2; ++frame) {
+    Bytes bytes(417, 0);
+    bytes[0] = 0xFF;
+    bytes[1] = 0xFD;
+    bytes[2] = 0x80;
+    audio.insert(audio.end(), bytes.begin(), bytes.end());
+  }
+  const auto packet = [](uint8_t id, const Bytes& payload) {
+    const size_t length = payload.size() + 1;  // the 0x0F of no timestamps
+    Bytes bytes{0x00, 0x00, 0x01, id, uint8_t(length >> 8), uint8_t(length), 0x0F};
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+  };
+  const Bytes end = {0x00, 0x00, 0x01, 0xB9};
+  for (const bool withAudio : {true, false}) {
+    Bytes stream = pack;
+    const Bytes v = packet(0xE0, video);
+    stream.insert(stream.end(), v.begin(), v.end());
+    if (withAudio) {
+      const Bytes a = packet(0xC0, audio);
+      stream.insert(stream.end(), a.begin(), a.end());
+    }
+    stream.insert(stream.end(), end.begin(), end.end());
+    emit(stream);
+  }
+}
+
 void Icons(const Emit& emit) {
   for (uint16_t bits : {1, 4, 8, 24, 32}) emit(hosttest::IconFile(1, 16, bits));
   emit(hosttest::IconFile(2, 32, 4, 3, 5));
@@ -227,8 +267,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (*)(const Emit&)> writers{
       {"picture_fuzz", Pictures}, {"archive_fuzz", Archives}, {"packed_fuzz", Packed},
       {"save_file_fuzz", Saves},  {"wave_fuzz", Waves},       {"mp2_fuzz", Mp2},
-      {"icon_fuzz", Icons},       {"script_fuzz", Scripts},   {"state_chunks_fuzz", StateChunks},
-      {"registry_value_fuzz", RegistryValues}};
+      {"movie_fuzz", Movies},     {"icon_fuzz", Icons},       {"script_fuzz", Scripts},
+      {"state_chunks_fuzz", StateChunks}, {"registry_value_fuzz", RegistryValues}};
   const auto writer = argc == 3 ? writers.find(argv[1]) : writers.end();
   if (writer == writers.end()) {
     std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);

@@ -11,9 +11,12 @@
 
 #include "driver/graphics/direct_graphics.h"
 #include "driver/graphics/display_modes.h"
+#include "driver/graphics/movie_frame_converters.h"
 #include "driver/graphics/texture_manager.h"
+#include "driver/kernels/movie_frame.h"
 #include "tests/driver/graphics/graphics_window.h"
 #include "tests/driver/graphics/wide_pitch_texture.h"
+#include "tests/driver/kernels/tiled_picture.h"
 
 namespace {
 
@@ -391,6 +394,42 @@ TEST_F(GraphicsDeviceTest, OtherSourceDepthsConvertOrAreLeftAlone) {
   ASSERT_EQ(manager_->CreateTexture(&plain, 16, 16, kTextureA8R8G8B8), 0);
   handles_.push_back(plain);
   EXPECT_EQ(manager_->Upload(plain, rgb565.Header(), rgb565.pixels.data(), nullptr), 0);
+}
+
+// A frame of odd width as the video renderer keeps it (rows rounded up to 4
+// bytes) over a texture of many tiles: every pixel is drawn as the kernel
+// converts it alone; a frame larger than the texture is refused untouched.
+TEST_F(GraphicsDeviceTest, MovieFramesConvertIntoEveryTileAndOversizeFramesAreRefused) {
+  const int width = 301, height = 70;
+  const int rowBytes = Yuy2RowBytes(width);
+  const std::vector<uint8_t> frame = PatternBytes(size_t(rowBytes) * (height + 1), 7);
+  TextureRecord* record = nullptr;
+  ASSERT_EQ(manager_->CreateTexture(&record, width, height, kTextureAlpha32), 0);
+  handles_.push_back(record);
+  ASSERT_GT(record->tileCount, 1);
+  EXPECT_EQ(kMovieFrameConverters[0](record, frame.data(), width, height), 0);
+  BeginCapture();
+  Draw(record, kBlendNormal);
+  const Frame drawn = EndCapture();
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* word = frame.data() + y * rowBytes + (x / 2) * 4;
+      const uint8_t single[4] = {word[(x % 2) * 2], word[1], 0, word[3]};
+      TiledPicture one(1, 1, 8, 4);
+      kMovieFrameKernels[0](one.Tiles(), one.Pitches(), single, 1, 1, 4, 8, 1);
+      if (drawn.At(x, y) != one.Texel(0, 0) && wrong++ < 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << drawn.At(x, y)
+                      << ", converted " << one.Texel(0, 0);
+    }
+  EXPECT_EQ(wrong, 0);
+
+  EXPECT_EQ(kMovieFrameConverters[0](record, frame.data(), width + 1, height), -1);
+  EXPECT_EQ(kMovieFrameConverters[0](record, frame.data(), width, height + 1), -1);
+  EXPECT_EQ(kMovieFrameConverters[0](nullptr, frame.data(), width, height), -1);
+  BeginCapture();
+  Draw(record, kBlendNormal);
+  EXPECT_EQ(EndCapture().pixels, drawn.pixels);
 }
 
 TEST_F(GraphicsDeviceTest, TextureCallsRefuseBadHandles) {
