@@ -35,3 +35,26 @@ bool AutoAdvanceDue(const AutoAdvanceState& s) {
   }
   return s.speed >= 1 && s.speed <= 3 && s.frames >= kSpeedFrames[s.speed];
 }
+
+int32_t ChoiceRowY(int32_t usedCount, int32_t rank) {
+  switch (usedCount) {
+    case 3: return 192 + 48 * rank;
+    case 2: return 216 + 48 * rank;
+    default: return 240;
+  }
+}
+
+int32_t StepChoiceCursor(const int32_t used[3], int32_t cursor, int32_t direction) {
+  int32_t first = 0;
+  for (int32_t row = 1; row <= 3 && !first; ++row) {
+    if (used[row - 1]) first = row;
+  }
+  if (!first) return 0;
+  if (cursor < 1 || cursor > 3) return first;
+  int32_t row = cursor;
+  for (int step = 0; step < 3; ++step) {
+    row = (row - 1 + 3 + (direction < 0 ? -1 : 1)) % 3 + 1;
+    if (used[row - 1]) return row;
+  }
+  return cursor;
+}
