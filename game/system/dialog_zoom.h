@@ -9,3 +9,6 @@ inline constexpr float kDialogPivotY = 53;
 // open 1 zooms in, 0 out; 0 when the frame pump failed (the program is
 // ending), else 1.
 int DialogZoom(int open, _SURFACELAYER& base);
+
+// One frame of the pump; false when the program is ending.
+bool DialogFramePumped();

@@ -1,7 +1,7 @@
 // The game module in the real program folder: the host runs Main, whose
 // exceptions end the game, whose script commands reach the framework with
-// their arguments, and whose main context keeps the read-text history and
-// the message log in save files.
+// their arguments, whose main context keeps the read-text history and the
+// message log in save files, and whose quit confirmation answers the player.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -246,6 +246,15 @@ TEST_F(KelvosysProgram, SlotAfter120MessagesHoldsTheNewest100WithTheirExtraRecor
     at += 8 + textBytes + 44;
   }
   EXPECT_EQ(at, body.size());
+}
+
+// The probe clicks No, then presses Enter over Yes; it answers the number of
+// its first failed check (quit_probe.cpp).
+TEST_F(KelvosysProgram, QuitBoxAppearsGoesOnNoAndEndsTheProgramOnYes) {
+  Stage("quit");
+  const ProgramResult result = Run("quit");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
 }
 
 }  // namespace

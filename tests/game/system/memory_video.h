@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -124,6 +125,7 @@ class MemoryVideo final : public _ISurface,
   int SwapLayers(uint32_t a, uint32_t b) override { return layers_.SwapLayers(a, b); }
   int Update(int32_t) override {
     ++frames;
+    if (onUpdate) onUpdate();
     return frames > pumpFailsAfter ? -1 : 0;
   }
   int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
@@ -300,6 +302,7 @@ class MemoryVideo final : public _ISurface,
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
   int frames = 0;
+  std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
   bool failLocks = false;

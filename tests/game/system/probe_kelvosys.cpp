@@ -1,8 +1,9 @@
 // A test build of the game module: the framework as shipped, with a Main that
 // the variable KELVOSYS_PROBE steers: "exception" throws ExceptionClass,
 // "int" throws 7, "commands" logs every game command's arguments to
-// "commands.log", "backlog" keeps a message log and saves it as a slot;
-// otherwise the main context steps "SYSINIT.MES" to its end.
+// "commands.log", "backlog" keeps a message log and saves it as a slot,
+// "quit" answers the quit confirmation (quit_probe.h); otherwise the main
+// context steps "SYSINIT.MES" to its end.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "game/system/framework_entry.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
+#include "tests/game/system/quit_probe.h"
 
 namespace {
 
@@ -78,6 +80,7 @@ extern "C" __declspec(dllexport) int Main() {
   if (mode == "int") throw 7;
   if (mode == "commands") return RunMainContext(&LogArguments);
   if (mode == "backlog") return RunMainContext(&KeepBacklog);
+  if (mode == "quit") return ProbeQuitConfirmation();
   return RunMainContext(nullptr);
 }
 
