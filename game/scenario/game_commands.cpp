@@ -5,6 +5,7 @@
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
@@ -142,7 +143,7 @@ int CmdWait(ScriptContext& context, Scene& scene) {
   }
 }
 
-int CmdReturnToTitle(ScriptContext&, Scene& scene) {
+int CmdReturnToTitle(ScriptContext& context, Scene& scene) {
   GameRecords& records = Records();
   MessageState& message = *records.message;
   records.state->mainState = kMainStateTitle;
@@ -154,6 +155,10 @@ int CmdReturnToTitle(ScriptContext&, Scene& scene) {
   scene.effect.SetOrder(0);
   scene.effect.FadeIn(kReturnFadeSteps);
   scene.tempLayer.Reset();
+  if (records.state->closePending) {
+    records.state->closePending = 0;
+    if (ConfirmQuit(scene, context)) return 0;
+  }
   const int32_t startMode = records.state->startMode;
   if (startMode == 4 || startMode == 5) records.state->replayHeroine = 0;
   return 1;

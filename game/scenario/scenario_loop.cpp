@@ -7,6 +7,7 @@
 #include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
 
@@ -96,6 +97,11 @@ int Loop::CloseRequest() {
   if (Framework().signal->PollClose() != 0 && !input_.WasReleased(kInputF12) && !state_.closePending) return kGoOn;
   CompleteText();
   StopVoice();
+  // The dialog polls the scene's record; the keys that answered it are not
+  // this frame's input.
+  const _INPUTSTATE frameInput = input_;
+  if (ConfirmQuit(scene_, context_)) return 0;
+  input_ = frameInput;
   state_.closePending = 0;
   RestartAutoTiming();
   return kGoOn;

@@ -1,6 +1,8 @@
 #include "game/scenario/scene_stand_ins.h"
 
+#include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/system/dialogs.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
@@ -99,9 +101,14 @@ int CmdMessage(ScriptContext& context, Scene&) {
 
 int RunLogoSequence(Scene&, ScriptContext&) { return 1; }
 
-int RunTitleScreen(ScriptContext&, Scene&) {
+int RunTitleScreen(ScriptContext& context, Scene& scene) {
   static bool visited = false;
-  Records().state->mainState = visited ? kMainStateLeave : kMainStateScenario;
+  GameStateRecord& state = *Records().state;
+  if (state.closePending) {
+    state.closePending = 0;
+    if (ConfirmQuit(scene, context)) return 0;
+  }
+  state.mainState = visited ? kMainStateLeave : kMainStateScenario;
   visited = true;
   return 1;
 }

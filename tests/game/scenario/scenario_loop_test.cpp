@@ -148,11 +148,33 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AutoAdvanceLoopTest,
                          ::testing::Values(AutoCase{1, "", 180}, AutoCase{2, "", 120}, AutoCase{3, "", 60},
                                            AutoCase{0, "", 0}, AutoCase{0, "SY00001A", 120}));
 
+// After the quit confirmation is refused the message advances 90 frames
+// later, not after the speed's 180.
+TEST_F(ScenarioTest, AutoModeAfterARefusedQuitWaitsNinetyFrames) {
+  ScriptContext context;
+  LoadMain(context, "command 0\ncommand 26\nstop\n");
+  Scene scene(context);
+  Records().message->autoMode = 1;
+  Records().config->autoSpeed = 1;
+  int lastFrame = -1;
+  services_.onPoll = [&](int frame) {
+    if (frame == lastFrame) return;
+    lastFrame = frame;
+    if (frame == 5) services_.Release(kInputF12);
+    if (frame == 20) services_.Release(kInputEsc);
+  };
+  video_.pumpFailsAfter = 400;
+  EXPECT_EQ(RunScenarioLoop(context, scene), 0);
+  ASSERT_FALSE(FramesOf(26).empty());
+  EXPECT_GT(FramesOf(26)[0], 20 + 89);
+  EXPECT_LT(FramesOf(26)[0], 180);
+  EXPECT_EQ(Records().state->mainState, kMainStateScenario);
+}
+
 struct WaitCase {
   int32_t forced;
   int32_t skipState;
-  int clickAt;  // the frame of a left click after the wait began, 0 none
-  int closeAt;  // the frame of the close request after the wait began, 0 none
+  int clickAt;  // the frame of a left click, 0 none
   int frames;   // from command 22 (at frame 0) to the next command
 };
 
@@ -167,21 +189,38 @@ TEST_P(WaitLoopTest, HalfASecond) {
   services_.onPoll = [&](int frame) {
     if (c.clickAt && frame == c.clickAt) services_.Release(kInputLeftButton);
   };
-  if (c.closeAt) services_.closeAtFrame = c.closeAt;
   video_.pumpFailsAfter = 80;
   EXPECT_EQ(RunScenarioLoop(context, scene), 0);
   ASSERT_EQ(FramesOf(22).size(), 1u);
   ASSERT_GE(FramesOf(26).size(), 2u);
   EXPECT_EQ(FramesOf(26)[1] - FramesOf(22)[0], c.frames);
-  // A close request ends the wait for the loop to ask; the loop clears it.
+}
+
+// The close box during a wait ends it; the loop then asks whether to quit,
+// and after No the script goes on.
+TEST_F(ScenarioTest, CloseRequestDuringAWaitOpensTheQuitConfirmation) {
+  ScriptContext context;
+  LoadMain(context, "command 22 500 0\ncommand 26\nstop\n");
+  Scene scene(context);
+  services_.closeAtFrame = 6;
+  size_t textsBeforeClose = 0;
+  services_.onPoll = [&](int frame) {
+    if (frame == 6) textsBeforeClose = services_.texts.size();
+    if (frame > 6) services_.Release(kInputEsc);
+  };
+  video_.pumpFailsAfter = 120;
+  EXPECT_EQ(RunScenarioLoop(context, scene), 0);
+  ASSERT_FALSE(FramesOf(26).empty());
+  EXPECT_GT(FramesOf(26)[0], 6);
+  EXPECT_GT(services_.texts.size(), textsBeforeClose);  // the dialog's question
   EXPECT_EQ(Records().state->closePending, 0);
+  EXPECT_EQ(Records().state->mainState, kMainStateScenario);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, WaitLoopTest,
                          // 30 frames of waiting, the one shown first and the loop's own.
-                         ::testing::Values(WaitCase{0, 0, 0, 0, 32}, WaitCase{0, 1, 0, 0, 1},
-                                           WaitCase{0, 2, 0, 0, 1}, WaitCase{1, 2, 0, 0, 32},
-                                           WaitCase{0, 0, 10, 0, 11}, WaitCase{0, 0, 0, 6, 7}));
+                         ::testing::Values(WaitCase{0, 0, 0, 32}, WaitCase{0, 1, 0, 1}, WaitCase{0, 2, 0, 1},
+                                           WaitCase{1, 2, 0, 32}, WaitCase{0, 0, 10, 11}));
 
 // Register commands run without a frame between them; once the script has
 // stopped after one, it runs again once a frame.
