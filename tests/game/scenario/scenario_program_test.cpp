@@ -35,6 +35,24 @@ struct TracedCommand {
   std::map<uint32_t, int32_t> registers;
 };
 
+// The game commands of the trace in FOLDER.
+std::vector<TracedCommand> ReadTrace(const std::string& folder) {
+  std::vector<TracedCommand> commands;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("C ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    TracedCommand command{};
+    fields >> command.id >> command.frame >> command.ms;
+    for (std::string item; fields >> item;) {
+      const size_t equals = item.find('=');
+      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
+    }
+    commands.push_back(command);
+  }
+  return commands;
+}
+
 class ScenarioProgram : public ::testing::Test {
  protected:
   void Stage(const std::string& name, const std::string& script) {
@@ -53,23 +71,7 @@ class ScenarioProgram : public ::testing::Test {
   }
   ~ScenarioProgram() override { SetVariables(nullptr, nullptr); }
 
-  std::vector<TracedCommand> Commands() {
-    std::vector<TracedCommand> commands;
-    std::ifstream in(folder_ + "trace.log");
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("C ", 0) != 0) continue;
-      std::istringstream fields(line.substr(2));
-      TracedCommand command{};
-      fields >> command.id >> command.frame >> command.ms;
-      for (std::string item; fields >> item;) {
-        const size_t equals = item.find('=');
-        command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
-      }
-      commands.push_back(command);
-    }
-    return commands;
-  }
-
+  std::vector<TracedCommand> Commands() { return ReadTrace(folder_); }
   // The first command ID at or after index FROM.
   const TracedCommand* Find(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0) {
     for (size_t i = from; i < commands.size(); ++i)
@@ -150,7 +152,7 @@ stop
   EXPECT_EQ(last.registers.at(161), 100);
 }
 
-// Each window of the game process.
+// Each visible window of the game process.
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
@@ -170,6 +172,76 @@ int Bit(const std::vector<uint8_t>& body, size_t index) {
   return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
 }
 
+void Send(INPUT input) {
+  SendInput(1, &input, sizeof input);
+  Sleep(100);
+}
+
+void PressKey(WORD key) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  Send(input);
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  Send(input);
+}
+
+void ClickAt(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(200);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  Send(input);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send(input);
+}
+
+// Runs the game in FOLDER and hands its window to ACT once the first game
+// command ran; the run must then end by itself. Answers the exit code.
+int32_t RunActing(const std::string& folder, void (*act)(HWND window)) {
+  const std::string program = folder + "marquell.exe";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + program + "\"";
+  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &process));
+  for (int i = 0; i < 600 && ReadTrace(folder).empty(); ++i) Sleep(50);
+  EXPECT_FALSE(ReadTrace(folder).empty());
+  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows.second.size(), 1u);
+  if (windows.second.size() == 1) act(windows.second[0]);
+  const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  EXPECT_TRUE(ended);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int32_t(code);
+}
+
+// The system data of a first start, and the history, as an ended run left them.
+void ExpectFirstStartSaves(const std::string& folder) {
+  const auto system = SaveChunks(ReadBytes(folder + "savedata\\save00.sav"));
+  std::vector<std::string> tags;
+  for (const auto& [tag, body] : system) tags.push_back(tag);
+  ASSERT_EQ(tags, (std::vector<std::string>{".flg", ".nrg", ".reg"}));
+  const std::vector<uint8_t>& registers = system.at(".reg");
+  const std::pair<size_t, int32_t> firstStart[] = {{4, 18}, {5, 48}, {6, 27}, {7, 37}, {9, 2}, {14, 0}};
+  for (const auto& [index, value] : firstStart) EXPECT_EQ(Word(registers, index), value) << index;
+  const std::vector<uint8_t>& flags = system.at(".flg");
+  for (size_t flag = 15; flag <= 36; ++flag) EXPECT_EQ(Bit(flags, flag), 1) << flag;
+  EXPECT_EQ(Bit(flags, 40), 1);
+  const auto history = SaveChunks(ReadBytes(folder + "savedata\\history.dat"));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history.begin()->first, ".his");
+}
+
 // WM_DESTROY while the loop waits for a message or a timed wait ends the
 // program normally: the first start's system data and the history are saved.
 TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
@@ -179,44 +251,26 @@ TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
     Stage(script[8] == '0' ? "destroy_message" : "destroy_wait", script);
     SetVariables(nullptr, "");
     MessageBoxWatcher boxes;
-    const std::string program = folder_ + "marquell.exe";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + program + "\"";
-    ASSERT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder_.c_str(), &startup, &process));
-    for (int i = 0; i < 600 && Commands().empty(); ++i) Sleep(50);
-    ASSERT_FALSE(Commands().empty());
-    std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    ASSERT_EQ(windows.second.size(), 1u);
-    PostMessageA(windows.second[0], WM_DESTROY, 0, 0);
-    const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    EXPECT_TRUE(ended);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    EXPECT_EQ(int32_t(code), 0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_EQ(RunActing(folder_, [](HWND window) { PostMessageA(window, WM_DESTROY, 0, 0); }), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
-
-    ASSERT_TRUE(SaveExists("save00.sav"));
-    const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
-    std::vector<std::string> tags;
-    for (const auto& [tag, body] : system) tags.push_back(tag);
-    EXPECT_EQ(tags, (std::vector<std::string>{".flg", ".nrg", ".reg"}));
-    const std::vector<uint8_t>& registers = system.at(".reg");
-    const std::pair<size_t, int32_t> firstStart[] = {{4, 18}, {5, 48}, {6, 27}, {7, 37}, {9, 2}, {14, 0}};
-    for (const auto& [index, value] : firstStart) EXPECT_EQ(Word(registers, index), value) << index;
-    const std::vector<uint8_t>& flags = system.at(".flg");
-    for (size_t flag = 15; flag <= 36; ++flag) EXPECT_EQ(Bit(flags, flag), 1) << flag;
-    EXPECT_EQ(Bit(flags, 40), 1);
-    const auto history = SaveChunks(ReadBytes(folder_ + "savedata\\history.dat"));
-    ASSERT_EQ(history.size(), 1u);
-    EXPECT_EQ(history.begin()->first, ".his");
+    ExpectFirstStartSaves(folder_);
   }
+}
+
+// F12 opens the quit confirmation over the waiting message; Yes ends the game.
+TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
+  Stage("quit", "command 0\nstop\n");
+  SetVariables(nullptr, "");
+  EXPECT_EQ(RunActing(folder_,
+                                   [](HWND window) {
+                                     SetForegroundWindow(window);
+                                     Sleep(300);
+                                     PressKey(VK_F12);
+                                     Sleep(1500);  // the box zooms open
+                                     ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+                                   }),
+            0);
+  ExpectFirstStartSaves(folder_);
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
