@@ -143,7 +143,7 @@ int CmdChoices(ScriptContext& context, Scene& scene) {
   // With every choice left out nothing could end the wait.
   if (scene.choiceWindow.Layout()) Records().message->waitKind = 2;
   MessageState& message = *Records().message;
-  if (message.effectShown == 1 && message.effectOrder == 0) scene.effect.SetOrder(1);
+  if (message.effectShown == 1 && message.effectOrder == 0) scene.effect.SetOrder(1, 1);
   scene.messageWindow.ShowCursor(0);
   return 1;
 }

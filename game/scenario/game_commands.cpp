@@ -16,7 +16,7 @@ constexpr int32_t kScenePresetCount = 19;
 constexpr uint32_t kMoneyRegister = 162;
 constexpr uint32_t kClearedFlag = 302;
 constexpr int32_t kReturnOrderIndex = 1;
-constexpr int32_t kReturnFadeSteps = 10;
+constexpr int32_t kReturnFadeStep = 10;
 
 // The scene presets and the two sub-screens (support-job selection, the
 // shift screen) by number.
@@ -81,8 +81,8 @@ int CmdRegisterMath(ScriptContext& context, Scene& scene) {
   int32_t x = 0;
   context.GetInt(kScriptRegister, r, &x);
   const uint32_t result = RegisterMathResult(r, uint32_t(x), operation, v);
-  if (r == kConditionRegister) scene.messageWindow.AnimateGauge(int32_t(result), 1, scene.inputRecord);
-  if (r == kMoneyRegister) scene.infoWindow.RollMoney(int32_t(result), 1);
+  if (r == kConditionRegister) scene.messageWindow.AnimateGauge(int32_t(result), 1, scene.inputRecord, scene.sound.System());
+  if (r == kMoneyRegister) scene.infoWindow.RollMoney(int32_t(result), 1, scene.sound.System());
   context.SetInt(kScriptRegister, r, int32_t(result));
   return 1;
 }
@@ -147,13 +147,15 @@ int CmdReturnToTitle(ScriptContext& context, Scene& scene) {
   GameRecords& records = Records();
   MessageState& message = *records.message;
   records.state->mainState = kMainStateTitle;
-  scene.tempLayer.ShowCapture(kReturnOrderIndex);
+  scene.tempLayer.SetOrder(kReturnOrderIndex);
+  scene.tempLayer.Load(-1, nullptr);
+  scene.tempLayer.Show(255);
   if (message.effectColour != 0) {
     scene.effect.Fill(0);
     message.effectColour = 0;
   }
-  scene.effect.SetOrder(0);
-  scene.effect.FadeIn(kReturnFadeSteps);
+  scene.effect.SetOrder(0, 0);
+  scene.effect.FadeIn(scene.inputRecord, kReturnFadeStep, 0);
   scene.tempLayer.Reset();
   if (records.state->closePending) {
     records.state->closePending = 0;

@@ -104,9 +104,9 @@ int ResetSceneForTitle(Scene& scene, ScriptContext& context) {
   } else if (message.waitKind == 3) {
     scene.chipSelect.Clear();
   }
-  scene.infoWindow.SetDate(710, 7, 0);
-  scene.infoWindow.RollMoney(20000, 0);
-  scene.messageWindow.AnimateGauge(70, 0, scene.inputRecord);
+  scene.infoWindow.DrawDate(710, 7);
+  scene.infoWindow.RollMoney(20000, 0, scene.sound.System());
+  scene.messageWindow.AnimateGauge(70, 0, scene.inputRecord, scene.sound.System());
   for (int32_t n = 1; n <= 5; ++n) {
     scene.sound.Stop(n);
     records.loopSounds->channel[n - 1] = LoopSoundSlot{};
@@ -126,13 +126,16 @@ int PlayFarewell(Scene& scene, ScriptContext& context, const char* voice) {
   MessageState& message = *records.message;
   FrameworkHost& host = Framework();
   scene.tempLayer.Reset();
-  scene.tempLayer.ShowCapture(kFarewellOrderIndex);
+  scene.tempLayer.Load(-1, nullptr);
+  scene.tempLayer.SetOrder(kFarewellOrderIndex);
+  scene.tempLayer.Show(255);
   if (message.effectColour != 0) {
     scene.effect.Fill(0);
     message.effectColour = 0;
   }
-  scene.effect.SetOrder(0);
-  scene.effect.ShowAt(0);
+  scene.effect.SetOrder(0, 0);
+  scene.effect.SetAlpha(0);
+  scene.effect.Show(1);
   for (int32_t n = 1; n <= 5; ++n) scene.sound.Stop(n);
   _AUDIOCHANNEL& system = scene.sound.System();
   if (voice && host.search->FindFile(voice, nullptr, kSearchEverywhere) == 0) {
@@ -148,7 +151,7 @@ int PlayFarewell(Scene& scene, ScriptContext& context, const char* voice) {
     if (input.WasReleased(kInputRightButton) || input.WasReleased(kInputLeftButton) ||
         input.WasReleased(kInputEsc) || input.WasReleased(kInputEnter) || input.WasReleased(kInputSpace)) {
       host.videoLayer->SetBrightness(200, 0, 0);
-      scene.effect.ShowAt(255);
+      scene.effect.SetAlpha(255);
       PumpFrame(0);
       host.timer->Sleep(100);
       if (system.GetState() == kAudioPlaying) system.Command(kAudioStop);

@@ -109,10 +109,7 @@ int Loop::CloseRequest() {
 
 void Loop::Hover() {
   region_ = scene_.messageWindow.HitButton(x_, y_);
-  if (config_.infoWindowOn & scene_.infoWindow.shown) {
-    const bool over = scene_.infoWindow.HitFrame(x_, y_) != 0;
-    scene_.infoWindow.SetAlpha(over ? 255 : buttons_.infoTranslucent ? 128 : 255);
-  }
+  if (config_.infoWindowOn & scene_.infoWindow.shown) scene_.infoWindow.UpdateAlpha(x_, y_);
   if (message_.waitKind == 2) {
     scene_.choiceWindow.HitTest(x_, y_, &hoveredRow_);
     cursor_ = hoveredRow_;

@@ -56,7 +56,7 @@ int ApplyConfigToScene(Scene& scene) {
   const int32_t startMode = records.state->startMode;
   if (startMode == 4 || startMode == 5) {
     buttons.infoAllowed = 0;
-    scene.messageWindow.AnimateGauge(100, 0, scene.inputRecord);
+    scene.messageWindow.AnimateGauge(100, 0, scene.inputRecord, scene.sound.System());
     scene.messageWindow.SetButton(0, 4);
   }
   ApplyInfoWindow(scene, config.infoWindowOn);
@@ -70,7 +70,7 @@ int FrameUpdateInfo(Scene& scene, int32_t apply) {
     if (slot.shown && slot.place == 2) translucent = 1;
   }
   records.buttons->infoTranslucent = translucent;
-  if (apply) scene.infoWindow.SetAlpha(translucent ? 128 : 255);
+  if (apply) scene.infoWindow.SetTranslucent(translucent);
   return 1;
 }
 

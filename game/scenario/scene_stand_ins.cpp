@@ -54,7 +54,7 @@ void MessageWindow::SetButton(int32_t look, int32_t button) {
 }
 
 void MessageWindow::SetAlpha(int32_t) {}
-int MessageWindow::AnimateGauge(int32_t, int32_t, _INPUTSTATE&) { return 1; }
+int MessageWindow::AnimateGauge(int32_t, int32_t, _INPUTSTATE&, _AUDIOCHANNEL&) { return 1; }
 int MessageWindow::IsTextComplete() { return 1; }
 void MessageWindow::CompleteText() {}
 
@@ -67,22 +67,25 @@ int ChipSelectPanel::HoverAt(int32_t, int32_t) { return 0; }
 // InfoWindow
 
 void InfoWindow::Show(int32_t) {}
-void InfoWindow::SetAlpha(int32_t) {}
-int InfoWindow::HitFrame(int32_t, int32_t) { return 0; }
-void InfoWindow::SetDate(int32_t, int32_t, int32_t) {}
-void InfoWindow::RollMoney(int32_t, int32_t) {}
+void InfoWindow::SetTranslucent(int32_t) {}
+void InfoWindow::UpdateAlpha(int32_t, int32_t) {}
+void InfoWindow::DrawDate(int32_t, int32_t) {}
+int InfoWindow::RollMoney(int32_t, int32_t, _AUDIOCHANNEL&) { return 1; }
 
 // ScreenEffect
 
-void ScreenEffect::SetOrder(int32_t) {}
-int ScreenEffect::FadeIn(int32_t) { return 1; }
+void ScreenEffect::Show(int32_t) {}
+void ScreenEffect::SetOrder(int32_t, int32_t) {}
+int ScreenEffect::FadeIn(_INPUTSTATE&, int32_t, int32_t) { return 1; }
 void ScreenEffect::Fill(uint32_t) {}
-void ScreenEffect::ShowAt(int32_t) {}
+void ScreenEffect::SetAlpha(int32_t) {}
 
 // TempLayer
 
 void TempLayer::Reset() {}
-void TempLayer::ShowCapture(int32_t) {}
+int TempLayer::Load(int32_t, const char*) { return 1; }
+int TempLayer::SetOrder(int32_t) { return 1; }
+void TempLayer::Show(int32_t) {}
 
 int CmdMessage(ScriptContext& context, Scene&) {
   MessageState& message = *Records().message;

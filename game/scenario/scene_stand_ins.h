@@ -57,7 +57,7 @@ class MessageWindow {
   // look 0 disabled, 1 normal, 2 pressed; records the button's state.
   void SetButton(int32_t look, int32_t button);
   void SetAlpha(int32_t alpha);
-  int AnimateGauge(int32_t value, int32_t animate, _INPUTSTATE& input);
+  int AnimateGauge(int32_t value, int32_t animate, _INPUTSTATE& input, _AUDIOCHANNEL& channel);
   // The typewriter text: complete, and completing it at once.
   int IsTextComplete();
   void CompleteText();
@@ -76,32 +76,41 @@ class ChipSelectPanel {
 
 class InfoWindow {
  public:
-  // Shows the base with value `value` (0 hides it).
-  void Show(int32_t value);
-  void SetAlpha(int32_t alpha);
-  // Over the frame picture.
-  int HitFrame(int32_t x, int32_t y);
-  void SetDate(int32_t date, int32_t weekday, int32_t animate);
-  void RollMoney(int32_t money, int32_t animate);
+  // The visibility rule with `flag` for "shown".
+  void Show(int32_t flag);
+  // Base alpha 128 with flag 1, else 255.
+  void SetTranslucent(int32_t flag);
+  // Base alpha by the point over the panel and `infoTranslucent`.
+  void UpdateAlpha(int32_t x, int32_t y);
+  void DrawDate(int32_t date, int32_t weekday);
+  int RollMoney(int32_t money, int32_t animate, _AUDIOCHANNEL& channel);
 
   int32_t shown = 1;  // the window's own flag
 };
 
 class ScreenEffect {
  public:
-  // Back to the effect layer's normal order, or raised below the windows.
-  void SetOrder(int32_t raised);
-  // The effect layer fades in over `steps` frames; 0 when the frame pump failed.
-  int FadeIn(int32_t steps);
+  void Show(int32_t flag);
+  // The effect layer's normal order (a 0), or raised below the windows;
+  // `effectOrder` = value.
+  void SetOrder(int32_t a, int32_t value);
+  // The effect layer's alpha rises by `step` a frame to cover the screen; 0
+  // when the frame pump failed.
+  int FadeIn(_INPUTSTATE& input, int32_t step, int32_t forced);
+  // The effect layer's own surface filled, and its alpha.
   void Fill(uint32_t colour);
-  void ShowAt(int32_t alpha);
+  void SetAlpha(int32_t alpha);
 };
 
 class TempLayer {
  public:
   void Reset();
-  // Moves the layer to an order index, captures the screen into it, shows it.
-  void ShowCapture(int32_t orderIndex);
+  // Colour -1 captures the screen into the layer's surface.
+  int Load(int32_t colour, const char* picture);
+  // Moves the layer to the order of `index`; 0 when it is there already.
+  int SetOrder(int32_t index);
+  // Shows the layer at `alpha`.
+  void Show(int32_t alpha);
 };
 
 class ChipPanel {};
