@@ -87,7 +87,7 @@ int TempLayer::Load(int32_t, const char*) { return 1; }
 int TempLayer::SetOrder(int32_t) { return 1; }
 void TempLayer::Show(int32_t) {}
 
-int CmdMessage(ScriptContext& context, Scene&) {
+int CmdMessage(ScriptContext& context, Scene& scene) {
   MessageState& message = *Records().message;
   int32_t read = 0;
   context.GetInt(kScriptFlag, 301, &read);
@@ -99,6 +99,12 @@ int CmdMessage(ScriptContext& context, Scene&) {
   context.SetString(kScriptString, 15, "");
   const bool skipping = message.skipState == 2 || (message.skipState == 1 && message.messageRead);
   message.waitKind = skipping ? 0 : 1;
+  MenuButtonState& buttons = *Records().buttons;
+  if (buttons.windowAllowed == 0) {
+    buttons.windowAllowed = 1;
+    scene.messageWindow.Show(1);
+    buttons.windowShown = 1;
+  }
   return 1;
 }
 
