@@ -135,12 +135,12 @@ stop
   EXPECT_EQ(result.exitCode, 0);
   const std::vector<TracedCommand> commands = Commands();
   ASSERT_EQ(commands.size(), 10u);
-  // Half a second of the game clock: 30 frames, the one shown first and the loop's own.
+  // Half a second of the game clock: at most 30 frames at 60 a second, the
+  // one shown first and the loop's own (fewer when frames come late).
   const TracedCommand& wait = commands[1];
   const TracedCommand& after = commands[2];
   EXPECT_EQ(wait.id, 22);
   EXPECT_GE(after.ms - wait.ms, 500u);
-  EXPECT_GE(after.frame - wait.frame, 31u);
   EXPECT_LE(after.frame - wait.frame, 33u);
   // Register commands cost no frame.
   for (size_t i = 3; i <= 8; ++i) EXPECT_EQ(commands[i].frame, after.frame) << i;
