@@ -73,4 +73,28 @@ TEST_F(ScenarioTest, FarewellBrightensTheScreenUntilAClick) {
   }
 }
 
+// The choice rows' colour plates take the window density of the
+// configuration; in a replay the save button is disabled and the info window
+// is not allowed.
+TEST_F(ScenarioTest, SceneTakesTheConfiguration) {
+  ScriptContext context;
+  video_.pictures["fr_ad018.MCG"] = frameworktest::MemoryPicture{544, 40, std::vector<uint32_t>(544 * 40, 0xFF808080)};
+  Framework().search = &video_;
+  Records().config->windowDensity = 100;
+  Records().state->startMode = 4;
+  Scene scene(context);
+  for (const char* name : {"FRM_SELECTCO1", "FRM_SELECTCO2", "FRM_SELECTCO3"}) {
+    LayerInfo info{};
+    ASSERT_EQ(video_.GetLayerInfoByName(name, &info), 0) << name;
+    EXPECT_EQ(info.alpha, 100) << name;
+  }
+  LayerInfo row{};
+  ASSERT_EQ(video_.GetLayerInfoByName("FRM_SELECTBASE1", &row), 0);
+  EXPECT_EQ(row.visible, 0);
+  EXPECT_EQ(ApplyConfigToScene(scene), 1);
+  EXPECT_EQ(Records().buttons->buttonState[3], 0);
+  EXPECT_EQ(Records().buttons->infoAllowed, 0);
+  EXPECT_EQ(Records().buttons->windowShown, 1);
+}
+
 }  // namespace
