@@ -5,6 +5,7 @@
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
@@ -133,7 +134,7 @@ int32_t ChoiceCount(const ScriptContext& context) {
 int CmdChoices(ScriptContext& context, Scene& scene) {
   const int32_t count = ChoiceCount(context);
   int32_t omitted[kChoiceRows] = {};
-  for (int32_t i = 0; i < count; ++i) context.GetInt(kScriptFlag, kFirstChoiceOmitFlag + i, &omitted[i]);
+  for (int32_t i = 0; i < count; ++i) context.GetInt(kScriptFlag, kFirstChoiceOmittedFlag + i, &omitted[i]);
   for (int32_t i = 0; i < count; ++i) {
     if (omitted[i] == 1) continue;
     const char* text = "";
@@ -149,7 +150,7 @@ int CmdChoices(ScriptContext& context, Scene& scene) {
 }
 
 int ChoiceMade(ScriptContext& context, int32_t row, Scene& scene) {
-  context.SetInt(kScriptRegister, kChoiceRegister, row - 1);
+  context.SetInt(kScriptRegister, kChoiceMadeRegister, row - 1);
   const int32_t count = std::max(ChoiceCount(context), 1);
   for (int32_t i = 1; i <= count; ++i) scene.choiceWindow.ClearRow(i);
   Records().message->waitKind = 0;

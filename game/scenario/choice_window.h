@@ -9,9 +9,6 @@ class Scene;
 class ScriptContext;
 
 inline constexpr int32_t kChoiceRows = 3;
-inline constexpr uint32_t kChoiceRegister = 252;
-inline constexpr uint32_t kFirstChoiceOmitFlag = 213;
-inline constexpr uint32_t kFirstChoiceTextSlot = 2;
 
 class ChoiceWindow {
  public:

@@ -5,6 +5,7 @@
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int32_t kScenePresetCount = 19;
-constexpr uint32_t kMoneyRegister = 162;
-constexpr uint32_t kClearedFlag = 302;
 constexpr int32_t kReturnOrderIndex = 1;
 constexpr int32_t kReturnFadeStep = 10;
 
@@ -81,7 +80,9 @@ int CmdRegisterMath(ScriptContext& context, Scene& scene) {
   int32_t x = 0;
   context.GetInt(kScriptRegister, r, &x);
   const uint32_t result = RegisterMathResult(r, uint32_t(x), operation, v);
-  if (r == kConditionRegister) scene.messageWindow.AnimateGauge(int32_t(result), 1, scene.inputRecord, scene.sound.System());
+  if (r == kConditionValueRegister) {
+    scene.messageWindow.AnimateGauge(int32_t(result), 1, scene.inputRecord, scene.sound.System());
+  }
   if (r == kMoneyRegister) scene.infoWindow.RollMoney(int32_t(result), 1, scene.sound.System());
   context.SetInt(kScriptRegister, r, int32_t(result));
   return 1;
@@ -167,6 +168,6 @@ int CmdReturnToTitle(ScriptContext& context, Scene& scene) {
 }
 
 int CmdClearFlag302(ScriptContext& context, Scene&) {
-  context.SetInt(kScriptFlag, kClearedFlag, 0);
+  context.SetInt(kScriptFlag, kClearedByCommandFlag, 0);
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "game/scenario/loop_rules.h"
 
+#include "game/screens/script_variables.h"
+
 uint32_t RegisterMath(uint32_t x, int32_t operation, uint32_t v) {
   switch (operation) {
     case 1: return x > v ? x - v : 0;
@@ -16,7 +18,7 @@ uint32_t RegisterMath(uint32_t x, int32_t operation, uint32_t v) {
 
 uint32_t RegisterMathResult(uint32_t r, uint32_t x, int32_t operation, uint32_t v) {
   const uint32_t result = RegisterMath(x, operation, v);
-  return r == kConditionRegister && result > kConditionMax ? kConditionMax : result;
+  return r == kConditionValueRegister && result > kConditionMax ? kConditionMax : result;
 }
 
 bool AutoAdvanceDue(const AutoAdvanceState& s) {

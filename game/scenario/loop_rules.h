@@ -3,8 +3,7 @@
 // register arithmetic of command 2 and when auto mode advances a message.
 #include <cstdint>
 
-// Register 161, the condition value, holds at most this much.
-inline constexpr uint32_t kConditionRegister = 161;
+// The condition value register holds at most this much.
 inline constexpr uint32_t kConditionMax = 100;
 
 // Operations of command 2 on unsigned words: 1 saturating subtract, 2 add,

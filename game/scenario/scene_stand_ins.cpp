@@ -2,6 +2,7 @@
 
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
@@ -90,13 +91,13 @@ void TempLayer::Show(int32_t) {}
 int CmdMessage(ScriptContext& context, Scene& scene) {
   MessageState& message = *Records().message;
   int32_t read = 0;
-  context.GetInt(kScriptFlag, 301, &read);
+  context.GetInt(kScriptFlag, kMessageReadFlag, &read);
   message.messageRead = read;
   const char* voice = nullptr;
-  const bool voiced = context.GetString(kScriptString, 15, &voice) == 1 && voice && voice[0];
+  const bool voiced = context.GetString(kScriptString, kVoiceFileSlot, &voice) == 1 && voice && voice[0];
   message.voicePlayed = 0;
   message.noVoice = voiced ? 0 : 1;
-  context.SetString(kScriptString, 15, "");
+  context.SetString(kScriptString, kVoiceFileSlot, "");
   const bool skipping = message.skipState == 2 || (message.skipState == 1 && message.messageRead);
   message.waitKind = skipping ? 0 : 1;
   MenuButtonState& buttons = *Records().buttons;
