@@ -3,8 +3,7 @@
 // register arithmetic of command 2 and when auto mode advances a message.
 #include <cstdint>
 
-// Register 161, the condition value, holds at most this much.
-inline constexpr uint32_t kConditionRegister = 161;
+// The condition value register holds at most this much.
 inline constexpr uint32_t kConditionMax = 100;
 
 // Operations of command 2 on unsigned words: 1 saturating subtract, 2 add,
@@ -24,3 +23,13 @@ struct AutoAdvanceState {
 // Whether auto mode advances the shown message this frame (the voice channel
 // stopped and the text complete).
 bool AutoAdvanceDue(const AutoAdvanceState& state);
+
+// Choice rows: the y of a used row by how many rows are used and its rank
+// among them (0 first), and where the keyboard cursor puts the mouse.
+inline constexpr int32_t kChoiceRowX = 128;
+inline constexpr int32_t kChoiceCursorX = 369;
+int32_t ChoiceRowY(int32_t usedCount, int32_t rank);
+// The keyboard cursor after a step (+1 down or right, -1 up or left) over
+// the used rows (used[i] for row i + 1): from 0 to the first used row, else to
+// the next used row in that direction, wrapping; 0 when no row is used.
+int32_t StepChoiceCursor(const int32_t used[3], int32_t cursor, int32_t direction);

@@ -31,6 +31,7 @@ inline constexpr int kInputEnter = 3;
 inline constexpr int kInputCtrl = 5;
 inline constexpr int kInputEsc = 10;
 inline constexpr int kInputSpace = 11;
+inline constexpr int kInputPageUp = 12;
 inline constexpr int kInputLeft = 16;
 inline constexpr int kInputUp = 17;
 inline constexpr int kInputRight = 18;

@@ -32,4 +32,8 @@ std::string MakeProgramFolder(const std::string& name);
 // Copies FROM to TO, making TO's folders; fails the current test on error.
 void CopyInto(const std::string& from, const std::string& to);
 
+// Copies the folder tree FROM into TO (both with a trailing backslash),
+// keeping files TO already holds.
+void CopyTree(const std::string& from, const std::string& to);
+
 }  // namespace testsupport

@@ -25,20 +25,6 @@ namespace {
 
 using namespace testsupport;
 
-// Copies the folder tree FROM into TO, keeping files TO already holds.
-void CopyTree(const std::string& from, const std::string& to) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((from + "*").c_str(), &entry);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE) << from;
-  do {
-    const std::string name = entry.cFileName;
-    if (name == "." || name == "..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + name + "\\", to + name + "\\");
-    else if (GetFileAttributesA((to + name).c_str()) == INVALID_FILE_ATTRIBUTES) CopyInto(from + name, to + name);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
-}
-
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -119,6 +105,8 @@ TEST_F(KelvosysProgram, ShippedModuleExportsOnlyMainAndEndsNormally) {
   Stage("shipped");
   ASSERT_TRUE(DeleteFileA((folder_ + "kelvosys.dll").c_str()));
   CopyInto(DistFolder() + "kelvosys.dll", folder_ + "kelvosys.dll");
+  // Back to the title at once, which the game then leaves.
+  AddScript("command 23\nstop\n");
   const ProgramResult result = Run("int");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.boxes.empty());

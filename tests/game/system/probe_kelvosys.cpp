@@ -2,8 +2,8 @@
 // the variable KELVOSYS_PROBE steers: "exception" throws ExceptionClass,
 // "int" throws 7, "commands" logs every game command's arguments to
 // "commands.log", "backlog" keeps a message log and saves it as a slot,
-// "quit" answers the quit confirmation (quit_probe.h); otherwise it runs as
-// the shipped module does.
+// "quit" answers the quit confirmation (quit_probe.h); otherwise the main
+// context steps "SYSINIT.MES" to its end.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,12 +12,26 @@
 
 #include "game/system/exception_class.h"
 #include "game/system/framework_entry.h"
-#include "game/system/main_context_run.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
 #include "tests/game/system/quit_probe.h"
 
 namespace {
+
+using CommandHandler = void (*)(ScriptContext& context, int32_t command);
+
+// The main context (with the player's read-text history) steps "SYSINIT.MES",
+// when it is found, to its end, then saves the history and closes.
+int RunMainContext(CommandHandler onCommand) {
+  ScriptContext* context = new ScriptContext(ContextRole::Main);
+  if (context->LoadFile("SYSINIT.MES")) {
+    for (int32_t command = 0; context->StepToCommand(&command); command = 0)
+      if (onCommand) onCommand(*context, command);
+  }
+  context->Close();
+  delete context;
+  return 0;
+}
 
 std::string Mode() {
   char mode[32] = {};

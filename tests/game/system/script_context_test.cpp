@@ -1,7 +1,6 @@
 // The script context wrapper over the real engine: game commands and their
 // arguments by kind, variable ranges, save files, extended memory and the
 // main context's read-text history.
-#include "game/system/main_context_run.h"
 #include "game/system/script_context.h"
 #include "tests/game/system/framework_fixture.h"
 
@@ -202,9 +201,18 @@ TEST_F(ScriptContextTest, ClosedContextIsHandedBackOnce) {
 // Read flags seen by the running main context, one per command 1.
 std::vector<int32_t> readFlags;
 
-void RecordReadFlag(ScriptContext& context, int32_t command) {
-  int32_t flag = -1;
-  if (command == 1 && context.GetArgInt(2, &flag)) readFlags.push_back(flag);
+// A main context steps "SYSINIT.MES", when found, to its end and closes,
+// recording the read flag of each command 1.
+int RunMainContext(bool record) {
+  ScriptContext context(ContextRole::Main);
+  if (context.LoadFile("SYSINIT.MES")) {
+    for (int32_t command = 0; context.StepToCommand(&command); command = 0) {
+      int32_t flag = -1;
+      if (record && command == 1 && context.GetArgInt(2, &flag)) readFlags.push_back(flag);
+    }
+  }
+  context.Close();
+  return 0;
 }
 
 TEST_F(ScriptContextTest, MainContextKeepsTheReadTextHistoryAcrossRuns) {
@@ -216,7 +224,7 @@ command 1 f10
 stop
 )");
   readFlags.clear();
-  EXPECT_EQ(RunMainContext(&RecordReadFlag), 0);
+  EXPECT_EQ(RunMainContext(true), 0);
   EXPECT_EQ(readFlags, (std::vector<int32_t>{0, 0}));
   const std::vector<uint8_t>& history = saves_.files.at("savedata\\history.dat");
   ASSERT_GE(history.size(), 16u);
@@ -226,13 +234,13 @@ stop
   EXPECT_EQ(chunks.begin()->first, ".his");
 
   readFlags.clear();
-  EXPECT_EQ(RunMainContext(&RecordReadFlag), 0);
+  EXPECT_EQ(RunMainContext(true), 0);
   EXPECT_EQ(readFlags, (std::vector<int32_t>{1, 1}));
   EXPECT_EQ(script_.closed.size(), size_t(script_.created));
 }
 
 TEST_F(ScriptContextTest, MainRunWithoutStartScriptStillWritesTheHistory) {
-  EXPECT_EQ(RunMainContext(nullptr), 0);
+  EXPECT_EQ(RunMainContext(false), 0);
   EXPECT_EQ(saves_.files.count("savedata\\history.dat"), 1u);
 }
 

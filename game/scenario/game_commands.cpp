@@ -1,0 +1,173 @@
+#include "game/scenario/game_commands.h"
+
+#include "game/scenario/choice_window.h"
+#include "game/scenario/game_phases.h"
+#include "game/scenario/loop_rules.h"
+#include "game/scenario/scene.h"
+#include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
+#include "game/system/dialogs.h"
+#include "game/system/framework_host.h"
+#include "game/system/script_context.h"
+#include "plugin/script.h"
+
+namespace {
+
+constexpr int32_t kScenePresetCount = 19;
+constexpr int32_t kReturnOrderIndex = 1;
+constexpr int32_t kReturnFadeStep = 10;
+
+// The scene presets and the two sub-screens (support-job selection, the
+// shift screen) by number.
+const GameCommand kScenePresets[kScenePresetCount] = {
+    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
+    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
+    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn};
+const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
+
+int32_t IntArgument(const ScriptContext& context, uint32_t index) {
+  int32_t value = 0;
+  context.GetArgInt(index, &value);
+  return value;
+}
+
+}  // namespace
+
+const GameCommand GameCommandTable[kGameCommandCount] = {
+    CmdMessage,        // 0
+    CmdChoices,        // 1
+    CmdRegisterMath,   // 2
+    CmdScenePreset,    // 3
+    CmdStandIn,        // 4 command menu
+    CmdSubScreen,      // 5
+    CmdStandIn,        // 6 chip select
+    CmdStandIn,        // 7
+    CmdStandIn,        // 8
+    CmdStandIn,        // 9
+    CmdStandIn,        // 10 background
+    CmdStandIn,        // 11 standing character
+    CmdStandIn,        // 12 background and standing character
+    CmdWindowSetting,  // 13
+    CmdStandIn,        // 14 chip select
+    CmdStandIn,        // 15 ending
+    CmdStandIn,        // 16 chip select
+    CmdStandIn,        // 17 eyecatch
+    CmdStandIn,        // 18 background change
+    CmdStandIn,        // 19 quake
+    CmdStandIn,        // 20 flash
+    CmdStandIn,        // 21 standing-character effect
+    CmdWait,           // 22
+    CmdReturnToTitle,  // 23
+    CmdStandIn,        // 24 mask background
+    CmdStandIn,        // 25 shift results
+    CmdClearFlag302,   // 26
+    CmdStandIn,        // 27 sound file
+    CmdStandIn,        // 28 sound control
+    CmdStandIn,        // 29 opening movie
+    CmdStandIn,        // 30 day checkpoint
+};
+
+int RunGameCommand(int32_t id, ScriptContext& context, Scene& scene) {
+  // A script may carry any number; only the table's ids have a handler.
+  if (id < 0 || id >= kGameCommandCount) return 1;
+  return GameCommandTable[id](context, scene);
+}
+
+int CmdRegisterMath(ScriptContext& context, Scene& scene) {
+  const uint32_t r = uint32_t(IntArgument(context, 2));
+  const int32_t operation = IntArgument(context, 3);
+  const uint32_t v = uint32_t(IntArgument(context, 4));
+  int32_t x = 0;
+  context.GetInt(kScriptRegister, r, &x);
+  const uint32_t result = RegisterMathResult(r, uint32_t(x), operation, v);
+  if (r == kConditionValueRegister) {
+    scene.messageWindow.AnimateGauge(int32_t(result), 1, scene.inputRecord, scene.sound.System());
+  }
+  if (r == kMoneyRegister) scene.infoWindow.RollMoney(int32_t(result), 1, scene.sound.System());
+  context.SetInt(kScriptRegister, r, int32_t(result));
+  return 1;
+}
+
+int CmdScenePreset(ScriptContext& context, Scene& scene) {
+  const int32_t n = IntArgument(context, 2);
+  if (n < 1 || n > kScenePresetCount) return 1;
+  return kScenePresets[n - 1](context, scene) ? 1 : 0;
+}
+
+int CmdSubScreen(ScriptContext& context, Scene& scene) {
+  const int32_t n = IntArgument(context, 2);
+  if (n < 1 || n > 2) return 1;
+  return kSubScreens[n - 1](context, scene) ? 1 : 0;
+}
+
+int CmdWindowSetting(ScriptContext& context, Scene& scene) {
+  const int32_t kind = IntArgument(context, 2);
+  const int32_t value = IntArgument(context, 3);
+  MenuButtonState& buttons = *Records().buttons;
+  if (kind == 1) {
+    buttons.windowAllowed = value;
+    scene.messageWindow.Show(value);
+    buttons.windowShown = value;
+  } else if (kind == 2) {
+    buttons.infoAllowed = value;
+    scene.infoWindow.Show(value);
+  }
+  return 1;
+}
+
+int CmdWait(ScriptContext& context, Scene& scene) {
+  const uint32_t ms = uint32_t(IntArgument(context, 2));
+  const int32_t forced = IntArgument(context, 3);
+  GameRecords& records = Records();
+  if (forced == 0 && records.message->skipState != 0) return 1;
+  FrameworkHost& host = Framework();
+  scene.messageWindow.ShowCursor(0);
+  if (!SceneFrame(scene, 0)) return 0;
+  uint32_t start = 0;
+  host.timer->GetClock(&start);
+  _INPUTSTATE& input = scene.inputRecord;
+  for (;;) {
+    input.Poll();
+    // The loop that resumes after the wait asks whether to quit.
+    if (host.signal->PollClose() == 0 || input.WasReleased(kInputF12)) {
+      records.state->closePending = 1;
+      return 1;
+    }
+    uint32_t now = 0;
+    host.timer->GetClock(&now);
+    if (now - start >= ms) return 1;
+    if (input.WasReleased(kInputRightButton) || input.WasReleased(kInputLeftButton) ||
+        input.WasReleased(kInputEnter) || input.WasReleased(kInputEsc)) {
+      return 1;
+    }
+    if (!PumpFrame(0)) return 0;
+  }
+}
+
+int CmdReturnToTitle(ScriptContext& context, Scene& scene) {
+  GameRecords& records = Records();
+  MessageState& message = *records.message;
+  records.state->mainState = kMainStateTitle;
+  scene.tempLayer.SetOrder(kReturnOrderIndex);
+  scene.tempLayer.Load(-1, nullptr);
+  scene.tempLayer.Show(255);
+  if (message.effectColour != 0) {
+    scene.effect.Fill(0);
+    message.effectColour = 0;
+  }
+  scene.effect.SetOrder(0, 0);
+  scene.effect.FadeIn(scene.inputRecord, kReturnFadeStep, 0);
+  scene.tempLayer.Reset();
+  if (records.state->closePending) {
+    records.state->closePending = 0;
+    if (ConfirmQuit(scene, context)) return 0;
+  }
+  const int32_t startMode = records.state->startMode;
+  if (startMode == 4 || startMode == 5) records.state->replayHeroine = 0;
+  return 1;
+}
+
+int CmdClearFlag302(ScriptContext& context, Scene&) {
+  context.SetInt(kScriptFlag, kClearedByCommandFlag, 0);
+  return 1;
+}

@@ -1,0 +1,81 @@
+#include "game/scenario/scenario_file_trace.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/scenario/scenario_trace.h"
+#include "game/screens/game_records.h"
+#include "game/system/framework_host.h"
+#include "game/system/script_context.h"
+#include "plugin/script.h"
+
+namespace {
+
+std::string Variable(const char* name) {
+  char value[256] = {};
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length && length < sizeof value ? value : "";
+}
+
+class FileTrace final : public ScenarioTrace {
+ public:
+  FileTrace() : log_(std::fopen("trace.log", "wb")) {
+    const std::string list = Variable("KELVOSYS_TRACE_REGISTERS");
+    for (size_t at = 0; at < list.size();) {
+      registers_.push_back(uint32_t(std::strtoul(list.c_str() + at, nullptr, 10)));
+      const size_t comma = list.find(',', at);
+      at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    auto_ = Variable("KELVOSYS_AUTO");
+  }
+
+  void Frame() override {
+    ++frame_;
+    if (log_) std::fprintf(log_, "F %u %u\n", frame_, Clock());
+    Flush();
+  }
+
+  void Command(const ScriptContext& context, int32_t id) override {
+    if (!log_) return;
+    std::fprintf(log_, "C %d %u %u", id, frame_, Clock());
+    for (uint32_t r : registers_) {
+      int32_t value = 0;
+      context.GetInt(kScriptRegister, r, &value);
+      std::fprintf(log_, " r%u=%d", r, value);
+    }
+    std::fputc('\n', log_);
+    Flush();
+  }
+
+  void LoopStart() override {
+    if (auto_.empty()) return;
+    Records().message->autoMode = 1;
+    Records().config->autoSpeed = std::atoi(auto_.c_str());
+  }
+
+ private:
+  static uint32_t Clock() {
+    uint32_t ms = 0;
+    if (Framework().timer) Framework().timer->GetClock(&ms);
+    return ms;
+  }
+  void Flush() {
+    if (log_) std::fflush(log_);
+  }
+
+  FILE* log_;
+  std::vector<uint32_t> registers_;
+  std::string auto_;
+  uint32_t frame_ = 0;
+};
+
+}  // namespace
+
+void InstallFileTrace() {
+  static FileTrace trace;
+  ActiveScenarioTrace() = &trace;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Variables of the main script context with fixed roles across the scenario
+// runtime, the screens and the work simulation: registers (bank 0), flags
+// (bank 1) and string slots (bank 2).
+#include <cstdint>
+
+// Registers.
+inline constexpr uint32_t kFirstHeroineRegister = 101;  // 101-115, one per heroine
+inline constexpr uint32_t kConditionValueRegister = 161;  // 0-100
+inline constexpr uint32_t kMoneyRegister = 162;
+inline constexpr uint32_t kStoreValueRegister = 163;
+inline constexpr uint32_t kStartModeRegister = 202;
+inline constexpr uint32_t kChoiceMadeRegister = 252;    // the picked choice, 0-2
+inline constexpr uint32_t kDateRegister = 253;          // MMDD
+inline constexpr uint32_t kWeekdayRegister = 254;       // 1-7
+inline constexpr uint32_t kMessageFontSizeRegister = 506;  // 0 means 24
+inline constexpr uint32_t kUnsyncedVoiceRegister = 561;
+
+// Flags.
+inline constexpr uint32_t kFirstChoiceOmittedFlag = 213;  // 213-215 leave out choice 1-3
+inline constexpr uint32_t kMessageReadFlag = 301;
+inline constexpr uint32_t kClearedByCommandFlag = 302;  // game command 26 clears it
+inline constexpr uint32_t kCentredMessageFlag = 303;
+inline constexpr uint32_t kUnloggedMessageFlag = 305;
+
+// String slots.
+inline constexpr uint32_t kSpeakerSlot = 0;
+inline constexpr uint32_t kMessageTextSlot = 1;
+inline constexpr uint32_t kFirstChoiceTextSlot = 2;  // 2-4 the texts of choices 1-3
+inline constexpr uint32_t kScriptNameSlot = 11;
+inline constexpr uint32_t kFirstSoundFileSlot = 12;  // 12-16 the files of script channels 1-5
+inline constexpr uint32_t kVoiceFileSlot = 15;

@@ -1,0 +1,286 @@
+// The scenario runtime in the real program through the test build of the
+// game module, whose trace lists every pumped frame and every game command
+// with chosen registers: auto advance, timed waits, register commands, the
+// end of the program by WM_DESTROY with the system data it writes, and a
+// start without a video device.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/assembler/source_assembler.h"
+#include "tests/game/system/save_chunks.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using namespace testsupport;
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct TracedCommand {
+  int32_t id;
+  uint32_t frame;
+  uint32_t ms;
+  std::map<uint32_t, int32_t> registers;
+};
+
+// The game commands of the trace in FOLDER.
+std::vector<TracedCommand> ReadTrace(const std::string& folder) {
+  std::vector<TracedCommand> commands;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("C ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    TracedCommand command{};
+    fields >> command.id >> command.frame >> command.ms;
+    for (std::string item; fields >> item;) {
+      const size_t equals = item.find('=');
+      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
+    }
+    commands.push_back(command);
+  }
+  return commands;
+}
+
+class ScenarioProgram : public ::testing::Test {
+ protected:
+  void Stage(const std::string& name, const std::string& script) {
+    folder_ = MakeProgramFolder("scenario_" + name);
+    CopyInto(TestBinFolder() + "trace_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
+    CopyTree(DistFolder(), folder_);
+    const SourceResult assembled = AssembleSource(script);
+    ASSERT_EQ(assembled.error, "");
+    std::ofstream(folder_ + "SYSINIT.MES", std::ios::binary)
+        .write(reinterpret_cast<const char*>(assembled.image.data()), std::streamsize(assembled.image.size()));
+  }
+
+  void SetVariables(const char* autoSpeed, const char* registers) {
+    SetEnvironmentVariableA("KELVOSYS_AUTO", autoSpeed);
+    SetEnvironmentVariableA("KELVOSYS_TRACE_REGISTERS", registers);
+  }
+  ~ScenarioProgram() override { SetVariables(nullptr, nullptr); }
+
+  std::vector<TracedCommand> Commands() { return ReadTrace(folder_); }
+  // The first command ID at or after index FROM.
+  const TracedCommand* Find(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0) {
+    for (size_t i = from; i < commands.size(); ++i)
+      if (commands[i].id == id) return &commands[i];
+    return nullptr;
+  }
+
+  bool SaveExists(const char* name) {
+    return GetFileAttributesA((folder_ + "savedata\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  std::string folder_;
+};
+
+struct AutoCase {
+  const char* speed;
+  const char* voice;
+  uint32_t frames;
+};
+
+TEST_F(ScenarioProgram, AutoModeAdvancesAfterTheSpeedsFrames) {
+  const AutoCase cases[] = {{"3", "", 60}, {"2", "", 120}, {"0", "SY99999A", 120}};
+  for (const AutoCase& c : cases) {
+    SCOPED_TRACE(c.speed);
+    Stage(std::string("auto") + c.speed, std::string("expr s15 \"") + c.voice +
+                                             "\" =\ncommand 0\ncommand 26\ncommand 23\nstop\n");
+    SetVariables(c.speed, "");
+    const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::vector<TracedCommand> commands = Commands();
+    const TracedCommand* message = Find(commands, 0);
+    const TracedCommand* next = Find(commands, 26);
+    ASSERT_TRUE(message && next);
+    EXPECT_EQ(next->frame - message->frame, c.frames);
+    ASSERT_TRUE(Find(commands, 23));
+  }
+}
+
+TEST_F(ScenarioProgram, WaitAndRegisterCommands) {
+  Stage("wait", R"(
+command 26
+command 22 500 0
+command 26
+expr r20 7 =
+command 2 20 1 5
+expr r21 6 =
+command 2 21 3 7
+expr r22 7 =
+command 2 22 4 0
+expr r161 90 =
+command 2 161 2 20
+command 2 162 9 3
+command 26
+command 23
+stop
+)");
+  SetVariables(nullptr, "20,21,22,161");
+  const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<TracedCommand> commands = Commands();
+  ASSERT_EQ(commands.size(), 10u);
+  // Half a second of the game clock: at most 30 frames at 60 a second, the
+  // one shown first and the loop's own (fewer when frames come late).
+  const TracedCommand& wait = commands[1];
+  const TracedCommand& after = commands[2];
+  EXPECT_EQ(wait.id, 22);
+  EXPECT_GE(after.ms - wait.ms, 500u);
+  EXPECT_LE(after.frame - wait.frame, 33u);
+  // Register commands cost no frame.
+  for (size_t i = 3; i <= 8; ++i) EXPECT_EQ(commands[i].frame, after.frame) << i;
+  const TracedCommand& last = commands[8];
+  EXPECT_EQ(last.id, 26);
+  EXPECT_EQ(last.registers.at(20), 2);
+  EXPECT_EQ(last.registers.at(21), 42);
+  EXPECT_EQ(last.registers.at(22), 0);
+  EXPECT_EQ(last.registers.at(161), 100);
+}
+
+// Each visible window of the game process.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  auto* list = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(windows);
+  if (process == list->first && IsWindowVisible(window)) list->second.push_back(window);
+  return TRUE;
+}
+
+int32_t Word(const std::vector<uint8_t>& body, size_t index) {
+  int32_t value = 0;
+  if (4 + 4 * index + 4 <= body.size()) std::memcpy(&value, body.data() + 4 + 4 * index, 4);
+  return value;
+}
+
+// Flag n is bit 7 - n % 8 of byte n / 8.
+int Bit(const std::vector<uint8_t>& body, size_t index) {
+  return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
+}
+
+void Send(INPUT input) {
+  SendInput(1, &input, sizeof input);
+  Sleep(100);
+}
+
+void PressKey(WORD key) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  Send(input);
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  Send(input);
+}
+
+void ClickAt(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(200);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  Send(input);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send(input);
+}
+
+// Runs the game in FOLDER and hands its window to ACT once the first game
+// command ran; the run must then end by itself. Answers the exit code.
+int32_t RunActing(const std::string& folder, void (*act)(HWND window)) {
+  const std::string program = folder + "marquell.exe";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + program + "\"";
+  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &process));
+  for (int i = 0; i < 600 && ReadTrace(folder).empty(); ++i) Sleep(50);
+  EXPECT_FALSE(ReadTrace(folder).empty());
+  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows.second.size(), 1u);
+  if (windows.second.size() == 1) act(windows.second[0]);
+  const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  EXPECT_TRUE(ended);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int32_t(code);
+}
+
+// The system data of a first start, and the history, as an ended run left them.
+void ExpectFirstStartSaves(const std::string& folder) {
+  const auto system = SaveChunks(ReadBytes(folder + "savedata\\save00.sav"));
+  std::vector<std::string> tags;
+  for (const auto& [tag, body] : system) tags.push_back(tag);
+  ASSERT_EQ(tags, (std::vector<std::string>{".flg", ".nrg", ".reg"}));
+  const std::vector<uint8_t>& registers = system.at(".reg");
+  const std::pair<size_t, int32_t> firstStart[] = {{4, 18}, {5, 48}, {6, 27}, {7, 37}, {9, 2}, {14, 0}};
+  for (const auto& [index, value] : firstStart) EXPECT_EQ(Word(registers, index), value) << index;
+  const std::vector<uint8_t>& flags = system.at(".flg");
+  for (size_t flag = 15; flag <= 36; ++flag) EXPECT_EQ(Bit(flags, flag), 1) << flag;
+  EXPECT_EQ(Bit(flags, 40), 1);
+  const auto history = SaveChunks(ReadBytes(folder + "savedata\\history.dat"));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history.begin()->first, ".his");
+}
+
+// WM_DESTROY while the loop waits for a message or a timed wait ends the
+// program normally: the first start's system data and the history are saved.
+TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
+  const char* const scripts[] = {"command 0\nstop\n", "command 22 60000 1\nstop\n"};
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    Stage(script[8] == '0' ? "destroy_message" : "destroy_wait", script);
+    SetVariables(nullptr, "");
+    MessageBoxWatcher boxes;
+    EXPECT_EQ(RunActing(folder_, [](HWND window) { PostMessageA(window, WM_DESTROY, 0, 0); }), 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ExpectFirstStartSaves(folder_);
+  }
+}
+
+// F12 opens the quit confirmation over the waiting message; Yes ends the game.
+TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
+  Stage("quit", "command 0\nstop\n");
+  SetVariables(nullptr, "");
+  EXPECT_EQ(RunActing(folder_,
+                                   [](HWND window) {
+                                     SetForegroundWindow(window);
+                                     Sleep(300);
+                                     PressKey(VK_F12);
+                                     Sleep(1500);  // the box zooms open
+                                     ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+                                   }),
+            0);
+  ExpectFirstStartSaves(folder_);
+}
+
+TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
+  Stage("novideo", "command 23\nstop\n");
+  ASSERT_TRUE(DeleteFileA((folder_ + "device\\video.dll").c_str()));
+  const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, -1);
+  EXPECT_FALSE(SaveExists("save00.sav"));
+  EXPECT_FALSE(SaveExists("history.dat"));
+}
+
+}  // namespace
