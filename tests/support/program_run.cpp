@@ -74,12 +74,15 @@ void CopyInto(const std::string& from, const std::string& to) {
   EXPECT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
 }
 
-void CopyTree(const std::string& from, const std::string& to) {
+void CopyDistribution(const std::string& to) {
   namespace fs = std::filesystem;
+  const std::string from = DistFolder();
   std::error_code error;
   for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+    const fs::path relative = fs::relative(it->path(), from);
+    if (*relative.begin() == "savedata") continue;
     if (it->is_directory()) continue;
-    const fs::path target = fs::path(to) / fs::relative(it->path(), from);
+    const fs::path target = fs::path(to) / relative;
     if (!fs::exists(target)) CopyInto(it->path().string(), target.string());
   }
   EXPECT_FALSE(error) << "cannot copy " << from << ": " << error.message();

@@ -32,8 +32,9 @@ std::string MakeProgramFolder(const std::string& name);
 // Copies FROM to TO, making TO's folders; fails the current test on error.
 void CopyInto(const std::string& from, const std::string& to);
 
-// Copies the folder tree FROM into TO (both with a trailing backslash),
-// keeping files TO already holds.
-void CopyTree(const std::string& from, const std::string& to);
+// Copies the built program's folder tree (DistFolder()) into TO (with a
+// trailing backslash), keeping files TO already holds and leaving out the
+// saves that runs in place (tools/run) leave in its savedata folder.
+void CopyDistribution(const std::string& to);
 
 }  // namespace testsupport

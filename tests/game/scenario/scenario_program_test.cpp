@@ -58,7 +58,7 @@ class ScenarioProgram : public ::testing::Test {
   void Stage(const std::string& name, const std::string& script) {
     folder_ = MakeProgramFolder("scenario_" + name);
     CopyInto(TestBinFolder() + "trace_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
-    CopyTree(DistFolder(), folder_);
+    CopyDistribution(folder_);
     const SourceResult assembled = AssembleSource(script);
     ASSERT_EQ(assembled.error, "");
     std::ofstream(folder_ + "SYSINIT.MES", std::ios::binary)

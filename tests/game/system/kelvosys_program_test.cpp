@@ -36,7 +36,7 @@ class KelvosysProgram : public ::testing::Test {
   void Stage(const std::string& name) {
     folder_ = MakeProgramFolder("kelvosys_" + name);
     CopyInto(TestBinFolder() + "game_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
-    CopyTree(DistFolder(), folder_);
+    CopyDistribution(folder_);
     // The game reads its scripts and save files through these devices.
     for (const char* device : {"device\\file.dll", "device\\lorvance.dll"}) {
       EXPECT_NE(GetFileAttributesA((folder_ + device).c_str()), INVALID_FILE_ATTRIBUTES) << device;
