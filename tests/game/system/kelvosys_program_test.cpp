@@ -257,4 +257,14 @@ TEST_F(KelvosysProgram, QuitBoxAppearsGoesOnNoAndEndsTheProgramOnYes) {
   EXPECT_TRUE(result.boxes.empty());
 }
 
+// Layers, pixel operations, the BMP writer and the click map over the real
+// devices; the probe answers the number of its first failed check
+// (framework_probe.cpp).
+TEST_F(KelvosysProgram, FrameworkDrawsMovesBlendsAndWritesOverTheRealDevices) {
+  Stage("pixels");
+  const ProgramResult result = Run("pixels");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
+}
+
 }  // namespace

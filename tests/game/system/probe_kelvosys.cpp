@@ -2,7 +2,8 @@
 // the variable KELVOSYS_PROBE steers: "exception" throws ExceptionClass,
 // "int" throws 7, "commands" logs every game command's arguments to
 // "commands.log", "backlog" keeps a message log and saves it as a slot,
-// "quit" answers the quit confirmation (quit_probe.h); otherwise the main
+// "quit" answers the quit confirmation (quit_probe.h), "pixels" checks the
+// framework over the real devices (framework_probe.h); otherwise the main
 // context steps "SYSINIT.MES" to its end.
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "game/system/framework_entry.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
+#include "tests/game/system/framework_probe.h"
 #include "tests/game/system/quit_probe.h"
 
 namespace {
@@ -81,6 +83,7 @@ extern "C" __declspec(dllexport) int Main() {
   if (mode == "commands") return RunMainContext(&LogArguments);
   if (mode == "backlog") return RunMainContext(&KeepBacklog);
   if (mode == "quit") return ProbeQuitConfirmation();
+  if (mode == "pixels") return ProbeFrameworkPixels();
   return RunMainContext(nullptr);
 }
 
