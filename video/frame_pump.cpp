@@ -7,10 +7,22 @@ void FramePump::HoldSound(uint32_t reason, bool held) {
   else if (before != 0 && soundPaused_ == 0) platform_.ResumeSound();
 }
 
+void FramePump::SleepUntil(uint32_t deadline) {
+  for (;;) {
+    const int32_t left = int32_t(deadline - platform_.Clock());
+    if (left <= 0 || platform_.Minimised()) return;
+    platform_.Sleep(left > 1 ? 1 : 0);
+  }
+}
+
 void FramePump::FrameTick() {
   platform_.Sleep(0);
-  platform_.Sleep(FrameTickSleep(clock_, platform_.Clock()));
-  clock_.last = platform_.Clock();
+  const uint32_t now = platform_.Clock();
+  const uint32_t deadline = now + FrameTickSleep(clock_, now);
+  SleepUntil(deadline);
+  // The tick keeps its deadline as its time, so a late wake-up does not
+  // push every later tick back.
+  clock_.last = deadline;
 }
 
 int FramePump::Update() {

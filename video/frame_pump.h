@@ -52,6 +52,11 @@ class FramePump {
 
  private:
   void FrameTick();
+  // Sleeps in whole milliseconds while more than one is left (a 1 ms sleep
+  // may last nearly two), then yields until the game clock reaches the
+  // deadline. The clock stands still while the window is minimised, so the
+  // wait ends then.
+  void SleepUntil(uint32_t deadline);
   void HoldSound(uint32_t reason, bool held);
 
   FramePumpPlatform& platform_;

@@ -15,7 +15,7 @@ uint32_t RenderRateFromElapsed(uint32_t elapsedMs);
 // fractions carry over, so 60 ticks take 1000 ms.
 struct FrameClock {
   uint32_t accumulator = 0;
-  uint32_t last = 0;  // game clock after the previous tick's sleep
+  uint32_t last = 0;  // game-clock time the previous tick slept until
 };
 // The milliseconds to sleep for a tick at game-clock time now: the rest of
 // the current period, between 1 and the period.
