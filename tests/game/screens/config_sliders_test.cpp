@@ -20,7 +20,9 @@ TEST(ConfigSliders, DraggedKnobsReachEveryEndAndNoFurther) {
       {kAnimationSpeedSlider, 693, 2}, {kAnimationSpeedSlider, 694, 3}, {kAnimationSpeedSlider, 799, 3},
       {kDensitySlider, 0, 0},        {kDensitySlider, 600, 108},    {kDensitySlider, 799, 200},
   };
-  for (const Case& c : cases) EXPECT_EQ(SliderValueAtMouse(c.slider, c.mouseX), c.value) << c.slider << " at " << c.mouseX;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SliderValueAtMouse(c.slider, c.mouseX), c.value) << c.slider << " at " << c.mouseX;
+  }
 
   EXPECT_EQ(SliderKnobPlace(kMusicSlider, 31).x, 330);
   EXPECT_EQ(SliderKnobPlace(kMusicSlider, 1).y, 128);

@@ -32,7 +32,9 @@ TEST_F(NewGameRegistersTest, StartValuesAndOnlyTheUnlocksSurvive) {
   EXPECT_EQ(Int(context, kScriptRegister, 130), 0);   // staff 15
   EXPECT_EQ(Int(context, kScriptRegister, 131), 80);
   EXPECT_EQ(Int(context, kScriptRegister, 158), 90);  // staff 13, parameter 2
-  for (uint32_t r = 116; r <= 160; ++r) EXPECT_EQ(Int(context, kScriptRegister, 485 + r), Int(context, kScriptRegister, r)) << r;
+  for (uint32_t r = 116; r <= 160; ++r) {
+    EXPECT_EQ(Int(context, kScriptRegister, 485 + r), Int(context, kScriptRegister, r)) << r;
+  }
   const std::pair<uint32_t, int32_t> values[] = {{161, 70}, {162, 20000}, {163, 10030}, {253, 710}, {254, 7},
                                                  {506, 24}, {264, 3},     {265, 1},     {266, 4},   {267, 1},
                                                  {268, 1},  {269, 2},     {263, 0},     {270, 0},   {272, 1},

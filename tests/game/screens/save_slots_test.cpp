@@ -45,8 +45,9 @@ class SaveSlotsTest : public GameContextTest {
 
   // A slot file as a game of this program writes it: the marker, the date,
   // the given registers and flags.
-  void WriteSlot(int slot, const SystemTime& written, int32_t date, std::vector<std::pair<uint32_t, int32_t>> registers = {},
-                 std::vector<uint32_t> flags = {}, bool marker = true) {
+  void WriteSlot(int slot, const SystemTime& written, int32_t date,
+                 std::vector<std::pair<uint32_t, int32_t>> registers = {}, std::vector<uint32_t> flags = {},
+                 bool marker = true) {
     ScriptContext context;
     if (marker) context.SetString(kScriptString, kMarkerString, kSaveMarker);
     context.SetInt(kScriptRegister, 253, date);
@@ -181,16 +182,21 @@ class SaveGameTest : public SaveSlotsTest {
     main_.SetInt(kScriptRegister, 253, 725);
     main_.SetInt(kScriptRegister, 254, 5);
     main_.SetInt(kScriptRegister, 162, 20000);
-    main_.SetInt(kFlagBank, 2601, 1);
+    main_.SetInt(kScriptFlag, 2601, 1);
     for (uint32_t h = 0; h < 15; ++h) main_.SetInt(kScriptRegister, 101 + h, 10);
     main_.SetInt(kScriptRegister, 103, 40);  // heroines 3 and 5 tie: the first wins
     main_.SetInt(kScriptRegister, 105, 40);
     MessageState& message = *records_.message;
-    message.effectColour = 1, message.effectShown = 1, message.bustupEffect = 6, message.bustupTint = 0x123456,
+    message.effectColour = 1;
+    message.effectShown = 1;
+    message.bustupEffect = 6;
+    message.bustupTint = 0x123456;
     message.commandId = 17;
     MenuButtonState& buttons = *records_.buttons;
     for (int i = 0; i < 4; ++i) buttons.buttonState[i] = i;
-    buttons.windowAllowed = 1, buttons.infoTranslucent = 1, buttons.infoAllowed = 1;
+    buttons.windowAllowed = 1;
+    buttons.infoTranslucent = 1;
+    buttons.infoAllowed = 1;
     std::strcpy(buttons.placeName, "kitchen");
     std::strcpy(records_.background->name, "BG_SHOP");
     records_.background->shown = 1;
@@ -204,7 +210,6 @@ class SaveGameTest : public SaveSlotsTest {
     search_.times[Path(18)] = At(3, 10, 30, 15);
   }
 
-  static constexpr int kFlagBank = kScriptFlag;
   ScriptContext main_;
   _BACKLOG log_{main_, 100};
   ScriptContext main;  // the game that loads
