@@ -18,20 +18,30 @@
 #include "tests/script/core/script_fixture.h"
 #include "tests/script/state/memory_storage.h"
 
-// Finds scripts by name and save files by their name in the save folder.
+// Finds scripts by name and save files by their name in the save folder; a
+// found file reports the write time set for it in times (zero when none).
 class MemorySearch final : public _ISearch {
  public:
   MemorySearch(const MemoryScriptHost& scripts, const MemoryStorage& saves) : scripts_(scripts), saves_(saves) {}
   int Destroy() override { return 0; }
   int GetBaseDirectory(char*, uint32_t) override { return -1; }
-  int FindFile(const char* name, FileInfo*, uint32_t) override {
-    return scripts_.files.count(name) || saves_.files.count(name) ||
-                   saves_.files.count(std::string("savedata\\") + name)
-               ? 0
-               : -1;
+  int FindFile(const char* name, FileInfo* out, uint32_t) override {
+    const std::string inFolder = std::string("savedata\\") + name;
+    const std::string found = scripts_.files.count(name) || saves_.files.count(name) ? std::string(name)
+                              : saves_.files.count(inFolder)                         ? inFolder
+                                                                                     : std::string();
+    if (found.empty()) return -1;
+    if (out) {
+      *out = FileInfo{};
+      auto time = times.find(found);
+      if (time != times.end()) out->lastWrite = time->second;
+    }
+    return 0;
   }
   int FindAll(const char*, FileInfo*) override { return -1; }
   int FindNext(FileInfo*) override { return -1; }
+
+  std::map<std::string, SystemTime> times;  // by script name or save path
 
  private:
   const MemoryScriptHost& scripts_;
