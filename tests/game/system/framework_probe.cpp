@@ -1,7 +1,8 @@
 // The framework's classes over the real devices: layers drawn by the video
 // device and read back by screen capture, pixel operations on the surface
-// device's surfaces, a BMP written through the file device, and the dialogs'
-// click map decoded from the demo data by the picture codec.
+// device's surfaces, a BMP written through the file device, the dialogs'
+// click map decoded from the demo data by the picture codec, and music
+// played from inside an archive.
 #include "tests/game/system/framework_probe.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/system/audio_channels.h"
 #include "game/system/click_map.h"
 #include "game/system/framework_host.h"
 #include "game/system/game_layers.h"
@@ -100,5 +102,14 @@ int ProbeFrameworkPixels() {
   PROBE_CHECK(buttons.RegionAt(10, 10) == 1 && buttons.RegionAt(146, 10) == 0 && buttons.RegionAt(160, 10) == 2);
   _CLICKMAP missing("probe_no_such_map", 0, 0);
   PROBE_CHECK(missing.RegionAt(10, 10) == 0 && missing.RegionAt(160, 10) == 0);
+
+  // Music that is only inside an archive, named without its extension,
+  // plays.
+  PROBE_CHECK(host.audioLayer->Open(0) == 0);
+  _AUDIOCHANNEL music(100, "PROBE_BGM");
+  PROBE_CHECK(music.Load("BGM_01") && music.Command(kAudioPlay));
+  int state = kAudioStopped;
+  for (int frame = 0; frame < 30 && (state = music.GetState()) != kAudioPlaying; ++frame) host.videoLayer->Update(0);
+  PROBE_CHECK(state == kAudioPlaying);
   return 0;
 }
