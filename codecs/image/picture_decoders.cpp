@@ -1,11 +1,10 @@
 // The decoder table of the picture types '.' to '8'.
-#include <emmintrin.h>
-
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "codecs/image/colour_transform.h"
 #include "codecs/image/decode_job.h"
 #include "codecs/image/descramble.h"
 #include "codecs/image/pixel_rows.h"
@@ -71,84 +70,12 @@ bool Lzss(const uint8_t* data, uint32_t size, const DecodeJob& job, PixelRows& r
   return true;
 }
 
-// Reconstruction and colour transform work on one pixel's Y, U and V at
-// once, as the 16-bit lanes 0 to 2 of a vector (lane 3 stays 0).
-inline __m128i Lanes(uint32_t packed) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(packed)), _mm_setzero_si128()); }
-
-inline __m128i Absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
-
-inline __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
-  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
-}
-
-// PNG's Paeth predictor: of left, up and upLeft the one nearest to
-// left + up - upLeft, ties going to left, then up.
-inline __m128i Paeth(__m128i left, __m128i up, __m128i upLeft) {
-  const __m128i toUp = _mm_sub_epi16(left, upLeft), toLeft = _mm_sub_epi16(up, upLeft);
-  const __m128i distanceLeft = Absolute(toLeft), distanceUp = Absolute(toUp);
-  const __m128i distanceUpLeft = Absolute(_mm_add_epi16(toLeft, toUp));
-  const __m128i nearest = _mm_min_epi16(distanceLeft, _mm_min_epi16(distanceUp, distanceUpLeft));
-  return Select(_mm_cmpeq_epi16(distanceLeft, nearest), left,
-                Select(_mm_cmpeq_epi16(distanceUp, nearest), up, upLeft));
-}
-
-// The inverse reversible colour transform of one pixel's lanes Y, U, V:
-// G = Y - ((U + V - 256) >> 2), B = U + G - 128, R = V + G - 128, modulo 256.
-// Answers 0xRRGGBB.
-inline uint32_t Colour(__m128i yuv) {
-  const __m128i sum = _mm_add_epi16(_mm_shufflelo_epi16(yuv, _MM_SHUFFLE(3, 3, 3, 1)),
-                                    _mm_shufflelo_epi16(yuv, _MM_SHUFFLE(3, 3, 3, 2)));
-  const __m128i g = _mm_sub_epi16(yuv, _mm_srai_epi16(_mm_sub_epi16(sum, _mm_set1_epi16(256)), 2));
-  const __m128i gs = _mm_shufflelo_epi16(g, _MM_SHUFFLE(3, 0, 0, 0));
-  // Lanes U, 0, V, 0 plus G, G, G, 0, less 128 in lanes 0 and 2.
-  const __m128i uv = _mm_shufflelo_epi16(_mm_and_si128(yuv, _mm_setr_epi16(0, -1, -1, 0, 0, 0, 0, 0)),
-                                         _MM_SHUFFLE(3, 2, 3, 1));
-  const __m128i bgr = _mm_add_epi16(_mm_add_epi16(uv, _mm_and_si128(gs, _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0))),
-                                    _mm_setr_epi16(-128, 0, -128, 0, 0, 0, 0, 0));
-  const __m128i bytes = _mm_and_si128(bgr, _mm_set1_epi16(0xFF));
-  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(bytes, bytes)));
-}
-
-// Planes Y, U, V one after the other, each predicted: the first row and
-// column as stored, every other byte as X - Paeth + 128. A row of all three
-// planes is reconstructed into a line of lanes while the line above is kept,
-// and each pixel is converted as soon as it is whole.
-bool ColourTransform(const uint8_t* planes, const DecodeJob& job, PixelRows& rows) {
-  const size_t width = size_t(job.width), area = width * size_t(job.height);
-  std::vector<uint32_t> stored(width), colours(width);
-  std::vector<uint64_t> lines(width * 2);
-  uint64_t* above = lines.data();
-  uint64_t* line = lines.data() + width;
-  const __m128i low = _mm_set1_epi16(0xFF), offset = _mm_set1_epi16(-128);
-  const uint8_t* sy = planes;
-  for (int32_t y = 0; y < job.height && !rows.Done(); ++y, sy += width) {
-    const uint8_t* su = sy + area;
-    const uint8_t* sv = su + area;
-    for (size_t x = 0; x < width; ++x) stored[x] = uint32_t(sy[x]) | uint32_t(su[x]) << 8 | uint32_t(sv[x]) << 16;
-    __m128i left = Lanes(stored[0]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(line), left);
-    colours[0] = Colour(left);
-    for (size_t x = 1; x < width; ++x) {
-      __m128i value = Lanes(stored[x]);
-      if (y > 0) {
-        const __m128i up = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x));
-        const __m128i upLeft = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x - 1));
-        value = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(value, Paeth(left, up, upLeft)), offset), low);
-      }
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(line + x), value);
-      colours[x] = Colour(value);
-      left = value;
-    }
-    rows.ColourRow(colours.data());
-    std::swap(above, line);
-  }
-  return rows.Done();
-}
-
+// The third plane goes to the colour transform as it is decoded.
 bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
   const size_t area = size_t(job.width) * size_t(job.height);
-  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 3]);
+  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 2]);
   if (!planes) return false;
+  ColourTransform transform(planes.get(), planes.get() + area, job, rows);
   uint32_t pos = 0;
   for (int i = 0; i < 3; ++i) {
     if (job.size - pos < 256) return false;
@@ -156,18 +83,24 @@ bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
     std::memcpy(table, job.data + pos, 256);
     if (job.key) Descramble(table, 256, job.key);
     pos += 256;
-    const int32_t used = DecodePlane(table, job.data + pos, job.size - pos, planes.get() + i * area,
-                                     uint32_t(area));
+    const uint8_t* coded = job.data + pos;
+    const uint32_t codedSize = job.size - pos;
+    const int32_t used = i < 2 ? DecodePlane(table, coded, codedSize, planes.get() + i * area, uint32_t(area))
+                               : DecodePlane(table, coded, codedSize, uint32_t(area),
+                                             [&](uint8_t v) { transform.Pixel(v); });
     if (used < 0) return false;
     pos += uint32_t(used);
   }
-  return ColourTransform(planes.get(), job, rows);
+  return transform.Done();
 }
 
 bool StoredPlanes(const DecodeJob& job, PixelRows& rows) {
-  const size_t bytes = size_t(job.width) * size_t(job.height) * 3;
-  if (job.size < bytes) return false;
-  return ColourTransform(job.data, job, rows);
+  const size_t area = size_t(job.width) * size_t(job.height);
+  if (job.size < area * 3) return false;
+  ColourTransform transform(job.data, job.data + area, job, rows);
+  const uint8_t* v = job.data + 2 * area;
+  for (size_t i = 0; i < area && !transform.Done(); ++i) transform.Pixel(v[i]);
+  return transform.Done();
 }
 
 }  // namespace

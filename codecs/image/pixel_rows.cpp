@@ -1,7 +1,6 @@
 #include "codecs/image/pixel_rows.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace picture {
 
@@ -48,14 +47,7 @@ void PixelRows::Row(const uint8_t* values) {
     Write([&](int32_t x) { return int32_t(values[x]); }, [&](int32_t x) { return opaque_[values[x]]; });
     return;
   }
-  // Three bytes a pixel, gathered from a word where a whole word lies in the row.
-  const int32_t words = int32_t(RowBytes() / 3) - 1;
   auto colourAt = [&](int32_t x) {
-    if (x < words) {
-      uint32_t word;
-      std::memcpy(&word, values + 3 * x, 4);
-      return word & 0xFFFFFF;
-    }
     const uint8_t* p = values + 3 * x;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
   };

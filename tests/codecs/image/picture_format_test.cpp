@@ -398,6 +398,11 @@ TEST(PictureStreams, LzssAndPlaneCoderRoundTrips) {
   Bytes noise(6000);
   for (uint8_t& b : noise) b = uint8_t(random());
   inputs.push_back(noise);
+  // Every count scaled to near 255: a total near 65280, where the range
+  // coder's units are small and its position guesses often miss.
+  Bytes wide(90000);
+  for (uint8_t& b : wide) b = uint8_t(random() % 256);
+  inputs.push_back(wide);
   for (const Bytes& input : inputs) {
     SCOPED_TRACE(input.size());
     EXPECT_EQ(Unpack(picturewriter::LzssEncode(input.data(), input.size())), input);
