@@ -2,7 +2,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "codecs/image/colour_transform.h"
 #include "codecs/image/decode_job.h"

@@ -68,7 +68,7 @@ struct Decoder {
   uint32_t distance = 0, low = 0, range = 0xFFFFFFFF;
 
   // Near the end of the coded bytes every byte read is checked; before it,
-  // at most six are read per symbol.
+  // at most six are read per symbol (three shifts, three resets).
   template <bool kChecked>
   uint32_t Next() {
     if (kChecked && pos == size) {
@@ -137,15 +137,27 @@ int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t cod
     d.low += at.cum * unit;
     d.distance = below;
     d.range = width;
-    bool reset;
     if (codedSize - d.pos >= 6) [[likely]] {
-      reset = d.Renormalise<false>(mask);
+      // The first shift of the renormalisation, nearly a third of symbols,
+      // is taken by selects rather than a branch that would be guessed
+      // wrong as often; a range that shifts once is below 2^24, so its unit
+      // is width x step / 2^8.
+      const bool shifted = ((d.low ^ (d.low + width)) & 0xFF000000) == 0;
+      const uint32_t byte = coded[d.pos];
+      d.distance = shifted ? below << 8 | byte : below;
+      d.low = shifted ? d.low << 8 : d.low;
+      d.range = shifted ? width << 8 : width;
+      d.pos += shifted;
+      unit = shifted ? (width * step) >> 8 : ((width >> 8) * step) >> 8;
+      if ((((d.low ^ (d.low + d.range)) & 0xFF000000) == 0 || (d.range & ~mask) == 0)) [[unlikely]] {
+        if (d.Renormalise<false>(mask)) predicted = 0;
+        unit = ((d.range >> 8) * step) >> 8;
+      }
     } else {
-      reset = d.Renormalise<true>(mask);
+      if (d.Renormalise<true>(mask)) predicted = 0;
       if (d.exhausted) return -1;
+      unit = ((d.range >> 8) * step) >> 8;
     }
-    unit = ((d.range >> 8) * step) >> 8;
-    if (reset) predicted = 0;
   }
   return int32_t(d.pos);
 }
