@@ -53,7 +53,9 @@ bool Raw(const DecodeJob& job, PixelRows& rows) {
 // The whole stream up to the rectangle's last row is unpacked first: the
 // unpacking then runs without a call per byte and copies references by word.
 bool Lzss(const uint8_t* data, uint32_t size, const DecodeJob& job, PixelRows& rows) {
-  // Rows past the picture's last are never decoded.
+  // A rectangle wholly above the picture draws nothing; rows past the
+  // picture's last are never decoded.
+  if (rows.Done()) return true;
   if (job.source.bottom > job.height) return false;
   const size_t stride = rows.RowStride();
   const size_t needed = stride * size_t(job.source.bottom);

@@ -27,17 +27,18 @@ void PixelRows::Write(KeyAt keyAt, ColourAt colourAt) {
   // Pixels left of the picture (a negative source offset) have no data.
   const int32_t first = std::max(rect.left, 0);
   const int32_t last = std::min(rect.right, job_.width);
-  uint32_t* out = reinterpret_cast<uint32_t*>(out_) - rect.left;
+  uint32_t* out = reinterpret_cast<uint32_t*>(out_);
+  const int32_t left = rect.left;
   const int32_t key = job_.colourKey;
   if (alpha_) {
     const uint8_t* alpha = alpha_ + size_t(y) * size_t(job_.width);
     for (int32_t x = first; x < last; ++x)
-      if (keyAt(x) != key) out[x] = uint32_t(alpha[x]) << 24 | (colourAt(x) & 0xFFFFFF);
+      if (keyAt(x) != key) out[x - left] = uint32_t(alpha[x]) << 24 | (colourAt(x) & 0xFFFFFF);
   } else if (key != kNoColourKey) {
     for (int32_t x = first; x < last; ++x)
-      if (keyAt(x) != key) out[x] = 0xFF000000u | colourAt(x);
+      if (keyAt(x) != key) out[x - left] = 0xFF000000u | colourAt(x);
   } else {
-    for (int32_t x = first; x < last; ++x) out[x] = 0xFF000000u | colourAt(x);
+    for (int32_t x = first; x < last; ++x) out[x - left] = 0xFF000000u | colourAt(x);
   }
   out_ += job_.pitch;
 }

@@ -128,31 +128,43 @@ TEST(PictureRoundTrip, ClippedToTheSurface) {
 
 TEST(PictureRequests, SourceRectangleAndRefusals) {
   const auto image = MakeImage(16, 12, 9);
+  // The LZSS writer (with and without padded rows) and both plane writers.
+  for (uint8_t type : {'5', '1', '0', '7'}) {
+    SCOPED_TRACE(std::string("type '") + char(type) + "'");
+    const Bytes picture = Mcg(image, {type, false, 0});
+    GuardedSurface surface(20, 20);
+    DecodeParams part = Params(2, 3);
+    part.width = 4;
+    part.height = 5;
+    part.sourceX = 6;
+    part.sourceY = 7;
+    ASSERT_EQ(Draw(picture, surface, part), 0);
+    EXPECT_TRUE(surface.UntouchedOutside(2, 3, 6, 8));
+    for (int32_t y = 0; y < 5; ++y)
+      for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(surface.At(2 + x, 3 + y), Argb(image, 6 + x, 7 + y, false));
+
+    // A negative source corner leaves the part before the picture untouched.
+    GuardedSurface before(20, 20);
+    DecodeParams negative = Params(3, 4);
+    negative.sourceX = -2;
+    negative.sourceY = -3;
+    negative.width = 5;
+    negative.height = 6;
+    ASSERT_EQ(Draw(picture, before, negative), 0);
+    EXPECT_TRUE(before.UntouchedOutside(5, 7, 8, 10));
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(before.At(5 + x, 7 + y), Argb(image, x, y, false));
+    EXPECT_TRUE(before.GuardsIntact());
+
+    // A rectangle wholly above the picture draws nothing.
+    GuardedSurface above(20, 20);
+    negative.sourceY = -8;
+    negative.height = 5;
+    EXPECT_EQ(Draw(picture, above, negative), 0);
+    EXPECT_TRUE(above.UntouchedOutside(0, 0, 0, 0));
+  }
+
   const Bytes file = Mcg(image, {'5', false, 0});
-  GuardedSurface surface(20, 20);
-  DecodeParams part = Params(2, 3);
-  part.width = 4;
-  part.height = 5;
-  part.sourceX = 6;
-  part.sourceY = 7;
-  ASSERT_EQ(Draw(file, surface, part), 0);
-  EXPECT_TRUE(surface.UntouchedOutside(2, 3, 6, 8));
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(surface.At(2 + x, 3 + y), Argb(image, 6 + x, 7 + y, false));
-
-  // A negative source corner leaves the part before the picture untouched.
-  GuardedSurface before(20, 20);
-  DecodeParams negative = Params(3, 4);
-  negative.sourceX = -2;
-  negative.sourceY = -3;
-  negative.width = 5;
-  negative.height = 6;
-  ASSERT_EQ(Draw(file, before, negative), 0);
-  EXPECT_TRUE(before.UntouchedOutside(5, 7, 8, 10));
-  for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(before.At(5 + x, 7 + y), Argb(image, x, y, false));
-  EXPECT_TRUE(before.GuardsIntact());
-
   GuardedSurface small(8, 8);
   EXPECT_EQ(Draw(file, small, Params(8, 0)), -1);   // outside the surface
   EXPECT_EQ(Draw(file, small, Params(-16, 0)), -1); // nothing left
