@@ -7,8 +7,8 @@
 #include "codecs/image/decode_job.h"
 #include "codecs/image/descramble.h"
 #include "codecs/image/pixel_rows.h"
-#include "codecs/image/plane_coder.h"
 #include "codecs/merge/lzss_decoder.h"
+#include "codecs/merge/range_decoder.h"
 
 namespace picture {
 namespace {

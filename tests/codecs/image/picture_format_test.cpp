@@ -13,9 +13,11 @@
 #include "codecs/image/mca_image.h"
 #include "codecs/image/picture_layout.h"
 #include "codecs/image/picture_requests.h"
-#include "codecs/image/plane_coder.h"
 #include "codecs/image/writer/picture_writer.h"
+#include "codecs/merge/range_decoder.h"
+#include "codecs/merge/writer/range_encoder.h"
 #include "tests/codecs/image/picture_fixture.h"
+#include "tests/support/small_planes.h"
 
 namespace {
 
@@ -415,14 +417,15 @@ TEST(PictureStreams, LzssAndPlaneCoderRoundTrips) {
   Bytes wide(90000);
   for (uint8_t& b : wide) b = uint8_t(random() % 256);
   inputs.push_back(wide);
+  for (const Bytes& input : small_planes::Inputs(40)) inputs.push_back(input);
   for (const Bytes& input : inputs) {
     SCOPED_TRACE(input.size());
     EXPECT_EQ(Unpack(picturewriter::LzssEncode(input.data(), input.size())), input);
     if (input.empty()) continue;
-    const Bytes coded = picturewriter::RangeEncodePlane(input.data(), input.size());
+    const Bytes coded = RangeEncodePlane(input.data(), input.size());
     Bytes out(input.size());
-    EXPECT_EQ(picture::DecodePlane(coded.data(), coded.data() + 256, uint32_t(coded.size() - 256), out.data(),
-                                   uint32_t(out.size())),
+    EXPECT_EQ(DecodePlane(coded.data(), coded.data() + 256, uint32_t(coded.size() - 256), out.data(),
+                          uint32_t(out.size())),
               int32_t(coded.size() - 256));
     EXPECT_EQ(out, input);
   }
