@@ -17,6 +17,7 @@
 #include "codecs/merge/range_decoder.h"
 #include "codecs/merge/writer/range_encoder.h"
 #include "tests/codecs/image/picture_fixture.h"
+#include "tests/support/coder_vectors.h"
 #include "tests/support/small_planes.h"
 
 namespace {
@@ -90,6 +91,22 @@ TEST(PictureRoundTrip, EveryTypeAndDepth) {
       EXPECT_TRUE(surface.GuardsIntact());
     }
   }
+}
+
+// Noise pictures whose planes hold 32, 64 or 128 bytes: small totals, where
+// the range coder's unit wraps.
+TEST(PictureRoundTrip, SmallCodedPlanes) {
+  const std::pair<int32_t, int32_t> kSizes[] = {{8, 4}, {8, 8}, {16, 8}};
+  for (const auto& [width, height] : kSizes)
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " seed " + std::to_string(seed));
+      picturewriter::RgbaImage image{width, height, coder_vectors::LcgBytes(size_t(width) * height * 4, seed)};
+      const Bytes file = Mcg(image, {'0', false, 0});
+      GuardedSurface surface(width, height);
+      ASSERT_EQ(Draw(file, surface, Params()), 0);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) ASSERT_EQ(surface.At(x, y), Argb(image, x, y, false));
+    }
 }
 
 TEST(PictureRoundTrip, ExtraHeaderBytesAndCompanionOfAnotherSize) {
