@@ -2,13 +2,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
+#include "codecs/image/colour_transform.h"
 #include "codecs/image/decode_job.h"
 #include "codecs/image/descramble.h"
-#include "codecs/image/lzss_stream.h"
 #include "codecs/image/pixel_rows.h"
-#include "codecs/image/plane_coder.h"
+#include "codecs/merge/lzss_decoder.h"
+#include "codecs/merge/range_decoder.h"
 
 namespace picture {
 namespace {
@@ -50,70 +50,33 @@ bool Raw(const DecodeJob& job, PixelRows& rows) {
   return true;
 }
 
+// The whole stream up to the rectangle's last row is unpacked first: the
+// unpacking then runs without a call per byte and copies references by word.
 bool Lzss(const uint8_t* data, uint32_t size, const DecodeJob& job, PixelRows& rows) {
-  const uint32_t stride = rows.RowStride();
-  std::vector<uint8_t> row(stride);
-  uint32_t filled = 0;
-  LzssDecode(data, size, [&](uint8_t b) {
-    row[filled++] = b;
-    if (filled < stride) return true;
-    filled = 0;
-    rows.Row(row.data());
-    return !rows.Done();
-  });
-  return rows.Done();
+  // A rectangle wholly above the picture draws nothing; rows past the
+  // picture's last are never decoded.
+  if (rows.Done()) return true;
+  if (job.source.bottom > job.height) return false;
+  const size_t stride = rows.RowStride();
+  const size_t needed = stride * size_t(job.source.bottom);
+  // Room for the reference that crosses the last needed byte; more than that
+  // stops the unpacking, which is then no failure.
+  const size_t capacity = needed + kLzssMaxLength;
+  std::unique_ptr<uint8_t[]> unpacked(new (std::nothrow) uint8_t[capacity]);
+  if (!unpacked) return false;
+  size_t written = 0;
+  ::LzssDecode(data, size, unpacked.get(), capacity, &written);
+  if (written < needed) return false;
+  for (const uint8_t* row = unpacked.get(); !rows.Done(); row += stride) rows.Row(row);
+  return true;
 }
 
-inline uint8_t Paeth(uint8_t left, uint8_t up, uint8_t upLeft) {
-  const int p = int(left) + int(up) - int(upLeft);
-  const int pa = p > left ? p - left : left - p;
-  const int pb = p > up ? p - up : up - p;
-  const int pc = p > upLeft ? p - upLeft : upLeft - p;
-  if (pa <= pb && pa <= pc) return left;
-  if (pb <= pc) return up;
-  return upLeft;
-}
-
-// Undoes the prediction of one plane in place.
-void Reconstruct(uint8_t* plane, int32_t width, int32_t height) {
-  for (int32_t y = 1; y < height; ++y) {
-    uint8_t* row = plane + size_t(y) * size_t(width);
-    const uint8_t* up = row - width;
-    for (int32_t x = 1; x < width; ++x)
-      row[x] = uint8_t(row[x] + Paeth(row[x - 1], up[x], up[x - 1]) - 128);
-  }
-}
-
-// Planes Y, U, V one after the other, predicted; converted with the inverse
-// reversible colour transform.
-bool ColourTransform(uint8_t* planes, const DecodeJob& job, PixelRows& rows) {
-  const size_t area = size_t(job.width) * size_t(job.height);
-  for (int i = 0; i < 3; ++i) Reconstruct(planes + i * area, job.width, job.height);
-  std::vector<uint8_t> row(size_t(job.width) * 3);
-  for (int32_t y = 0; y < job.height && !rows.Done(); ++y) {
-    if (y < job.source.top) {
-      rows.Row(row.data());
-      continue;
-    }
-    const uint8_t* py = planes + size_t(y) * size_t(job.width);
-    const uint8_t* pu = py + area;
-    const uint8_t* pv = pu + area;
-    for (int32_t x = 0; x < job.width; ++x) {
-      const int u = pu[x], v = pv[x];
-      const uint8_t g = uint8_t(py[x] - ((u + v - 256) >> 2));
-      row[3 * x] = uint8_t(u + g - 128);
-      row[3 * x + 1] = g;
-      row[3 * x + 2] = uint8_t(v + g - 128);
-    }
-    rows.Row(row.data());
-  }
-  return rows.Done();
-}
-
+// The third plane goes to the colour transform as it is decoded.
 bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
   const size_t area = size_t(job.width) * size_t(job.height);
-  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 3]);
+  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 2]);
   if (!planes) return false;
+  ColourTransform transform(planes.get(), planes.get() + area, job, rows);
   uint32_t pos = 0;
   for (int i = 0; i < 3; ++i) {
     if (job.size - pos < 256) return false;
@@ -121,21 +84,24 @@ bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
     std::memcpy(table, job.data + pos, 256);
     if (job.key) Descramble(table, 256, job.key);
     pos += 256;
-    const int32_t used = DecodePlane(table, job.data + pos, job.size - pos, planes.get() + i * area,
-                                     uint32_t(area));
+    const uint8_t* coded = job.data + pos;
+    const uint32_t codedSize = job.size - pos;
+    const int32_t used = i < 2 ? DecodePlane(table, coded, codedSize, planes.get() + i * area, uint32_t(area))
+                               : DecodePlane(table, coded, codedSize, uint32_t(area),
+                                             [&](uint8_t v) { transform.Pixel(v); });
     if (used < 0) return false;
     pos += uint32_t(used);
   }
-  return ColourTransform(planes.get(), job, rows);
+  return transform.Done();
 }
 
 bool StoredPlanes(const DecodeJob& job, PixelRows& rows) {
-  const size_t bytes = size_t(job.width) * size_t(job.height) * 3;
-  if (job.size < bytes) return false;
-  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[bytes]);
-  if (!planes) return false;
-  std::memcpy(planes.get(), job.data, bytes);
-  return ColourTransform(planes.get(), job, rows);
+  const size_t area = size_t(job.width) * size_t(job.height);
+  if (job.size < area * 3) return false;
+  ColourTransform transform(job.data, job.data + area, job, rows);
+  const uint8_t* v = job.data + 2 * area;
+  for (size_t i = 0; i < area && !transform.Done(); ++i) transform.Pixel(v[i]);
+  return transform.Done();
 }
 
 }  // namespace

@@ -1,87 +1,37 @@
 #include "codecs/merge/range_decoder.h"
 
-#include <memory>
+#include <algorithm>
+#include <new>
 
-namespace {
+#include "codecs/merge/range_model.h"
 
-// Each call builds its own tables: archive members are read from several
-// threads at once.
-struct RangeTables {
-  uint32_t freq[256];
-  uint32_t cum[257];
-  uint32_t total;
-  uint32_t mask;
-  uint8_t symbol[65536];  // position in [cum[s], cum[s + 1]) -> s
-};
-
-// Renormalisation loops run at most this often per symbol.
-constexpr int kRenormalisations = 4;
-
-bool BuildTables(const uint8_t* table, RangeTables& t) {
-  t.cum[0] = 0;
-  for (int i = 0; i < 256; ++i) {
-    t.freq[i] = table[i];
-    t.cum[i + 1] = t.cum[i] + t.freq[i];
+bool BuildPlaneModel(const uint8_t table[256], PlaneModel* model) {
+  RangeModel counts;
+  counts.Build(table);
+  if (counts.total == 0) return false;
+  uint32_t size = 1;
+  while (size < counts.total) size <<= 1;
+  model->positions.reset(new (std::nothrow) PlanePosition[size]());
+  if (!model->positions) return false;
+  model->positionMask = size - 1;
+  model->total = counts.total;
+  model->step = 0x10000 / counts.total;
+  model->rangeMask = counts.mask;
+  for (uint32_t s = 0; s < 256; ++s) {
+    if (!counts.freq[s]) continue;
+    const uint64_t scale = (uint64_t(1) << 32) / (counts.freq[s] * model->step);
+    const PlanePosition at{uint16_t(counts.cum[s]), uint8_t(counts.freq[s]), uint8_t(s),
+                           uint32_t(scale > 0xFFFFFFFF ? 0xFFFFFFFF : scale)};
+    for (uint32_t p = counts.cum[s]; p < counts.cum[s + 1]; ++p) model->positions[p] = at;
   }
-  t.total = t.cum[256];
-  if (t.total == 0) return false;
-  t.mask = 65535;
-  for (uint32_t limit = 256; limit <= 32768; limit <<= 1) {
-    if (t.total <= limit) {
-      t.mask = limit - 1;
-      break;
-    }
-  }
-  for (int s = 0; s < 256; ++s)
-    for (uint32_t p = t.cum[s]; p < t.cum[s + 1]; ++p) t.symbol[p] = uint8_t(s);
   return true;
 }
 
-}  // namespace
-
 bool RangeDecodePlane(const uint8_t* source, size_t sourceSize, uint8_t* destination, size_t n) {
-  if (sourceSize < kRangeTableBytes + 4) return false;
-  auto tables = std::make_unique<RangeTables>();
-  RangeTables& t = *tables;
-  if (!BuildTables(source, t)) return false;
-
-  const uint8_t* in = source + kRangeTableBytes;
-  const uint8_t* const end = source + sourceSize;
-  bool exhausted = false;
-  auto next = [&]() -> uint32_t {
-    if (in == end) {
-      exhausted = true;
-      return 0;
-    }
-    return *in++;
-  };
-
-  uint32_t code = 0;
-  for (int i = 0; i < 4; ++i) code = (code << 8) | next();
-  const uint32_t step = 0x10000 / t.total;
-  uint32_t low = 0, range = 0xFFFFFFFF;
-  for (size_t i = 0; i < n; ++i) {
-    range = ((range >> 8) * step) >> 8;
-    if (range == 0) return false;
-    const uint32_t position = (code - low) / range;
-    if (position >= t.total) return false;
-    const uint8_t s = t.symbol[position];
-    destination[i] = s;
-    low += t.cum[s] * range;
-    range *= t.freq[s];
-    for (int k = 0; k < kRenormalisations && ((low ^ (low + range)) & 0xFF000000) == 0; ++k) {
-      low <<= 8;
-      code = (code << 8) | next();
-      range <<= 8;
-    }
-    for (int k = 0; k < kRenormalisations && (range & ~t.mask) == 0; ++k) {
-      code = (code << 8) | next();
-      range = (~low & t.mask) << 8;
-      low <<= 8;
-    }
-    if (exhausted) return false;
-  }
-  return true;
+  if (sourceSize < kRangeTableBytes + 4 || n > UINT32_MAX) return false;
+  // The count of bytes consumed is an int32_t; no stream reads that far.
+  const size_t codedSize = std::min<size_t>(sourceSize - kRangeTableBytes, INT32_MAX);
+  return DecodePlane(source, source + kRangeTableBytes, uint32_t(codedSize), destination, uint32_t(n)) >= 0;
 }
 
 bool RangeMemberLength(const uint8_t* source, size_t sourceSize, uint32_t* length) {

@@ -8,7 +8,7 @@
 #include "codecs/image/descramble.h"
 #include "codecs/image/lzss_stream.h"
 #include "codecs/image/picture_layout.h"
-#include "codecs/image/range_model.h"
+#include "codecs/merge/writer/range_encoder.h"
 
 namespace picturewriter {
 namespace {
@@ -205,38 +205,6 @@ Bytes LzssEncode(const uint8_t* source, size_t size) {
     }
     ++flagBit;
   }
-  return out;
-}
-
-Bytes RangeEncodePlane(const uint8_t* source, size_t size) {
-  uint32_t counts[256] = {};
-  for (size_t i = 0; i < size; ++i) ++counts[source[i]];
-  const uint32_t largest = *std::max_element(counts, counts + 256);
-  uint8_t table[256];
-  for (int i = 0; i < 256; ++i)
-    table[i] = uint8_t(largest >= 256 ? (uint64_t(counts[i]) * 255 + largest - 1) / largest : counts[i]);
-  picture::RangeModel model;
-  model.Build(table);
-  Bytes out(table, table + 256);
-  uint32_t low = 0, range = 0xFFFFFFFF;
-  const uint32_t step = 0x10000 / model.total;
-  for (size_t i = 0; i < size; ++i) {
-    const uint8_t b = source[i];
-    range = ((range >> 8) * step) >> 8;
-    low += model.cum[b] * range;
-    range *= model.freq[b];
-    while ((low >> 24) == ((low + range) >> 24)) {
-      out.push_back(uint8_t(low >> 24));
-      low <<= 8;
-      range <<= 8;
-    }
-    while ((range & ~model.mask) == 0) {
-      out.push_back(uint8_t(low >> 24));
-      range = (~low & model.mask) << 8;
-      low <<= 8;
-    }
-  }
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(low >> shift));
   return out;
 }
 

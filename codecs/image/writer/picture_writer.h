@@ -59,9 +59,8 @@ struct McaOptions {
 
 std::vector<uint8_t> WriteMca(const std::vector<McaFrameInput>& frames, const McaOptions& options);
 
-// The stream writers, also used by the tests.
+// The LZSS stream writer, also used by the tests. Planes are coded by the
+// archive writer's range coder.
 std::vector<uint8_t> LzssEncode(const uint8_t* source, size_t size);
-// A 256-byte table of counts, then the coded bytes.
-std::vector<uint8_t> RangeEncodePlane(const uint8_t* source, size_t size);
 
 }  // namespace picturewriter

@@ -1,15 +1,18 @@
 // Decoding speed of every picture type against libpng: an 800x600 picture
 // written in each type is decoded into a 32-bit surface, and the same pixels
 // stored as a PNG (RGB, or a palette for palette pictures) are decoded by
-// libpng into the same blue, green, red, alpha layout, in one run. Prints the
-// milliseconds of each and the ratio (libpng's time over ours: above 1 is
-// faster than libpng).
+// libpng (its default settings, from memory) into the same blue, green, red,
+// alpha layout, in one run. Prints the best milliseconds of each, the two
+// timed in turns, and the ratio (libpng's time over ours: above 1 is faster
+// than libpng).
 #include <png.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "codecs/image/picture_requests.h"
@@ -106,15 +109,23 @@ void DecodePng(const Bytes& file, uint8_t* pixels, int32_t pitch) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-template <typename F>
-double BestMilliseconds(F&& run) {
-  double best = 1e30;
-  for (int i = 0; i < 15; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+constexpr int kRuns = 21;
+
+double Milliseconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of kRuns runs of each, taken in turns so that both see the same
+// load of a shared machine.
+std::pair<double, double> BestOfTurns(const std::function<void()>& ours, const std::function<void()>& theirs) {
+  double bestOurs = 1e30, bestTheirs = 1e30;
+  for (int i = 0; i < kRuns; ++i) {
+    bestOurs = std::min(bestOurs, Milliseconds(ours));
+    bestTheirs = std::min(bestTheirs, Milliseconds(theirs));
   }
-  return best;
+  return {bestOurs, bestTheirs};
 }
 
 }  // namespace
@@ -125,12 +136,11 @@ int main() {
   const int32_t pitch = kWidth * 4;
   Bytes surface(size_t(pitch) * kHeight), reference(surface.size());
   const picture::SurfaceView view{surface.data(), kWidth, kHeight, pitch, 0x10004};
-  const double pngFullMs = BestMilliseconds([&] { DecodePng(pngFull, reference.data(), pitch); });
-  const double pngFewMs = BestMilliseconds([&] { DecodePng(pngFew, reference.data(), pitch); });
-  std::printf("800x600 decode, best of 15 runs; ratio = libpng ms / ours (above 1: faster)\n");
+  std::printf("800x600 decode, best of %d runs each, taken in turns; ratio = libpng ms / ours (above 1: faster)\n",
+              kRuns);
   std::printf("%-14s %10s %9s %9s %8s\n", "type", "bytes", "ms", "libpng", "ratio");
-  std::printf("%-14s %10zu %9.2f\n", "png rgb", pngFull.size(), pngFullMs);
-  std::printf("%-14s %10zu %9.2f\n", "png palette", pngFew.size(), pngFewMs);
+  std::printf("%-14s %10zu\n", "png rgb", pngFull.size());
+  std::printf("%-14s %10zu\n", "png palette", pngFew.size());
 
   struct Case {
     uint8_t type;
@@ -150,12 +160,17 @@ int main() {
     const Bytes file = picturewriter::WriteMcg(image, options);
     DecodeParams params{};
     params.key = options.key;
-    const double ms = BestMilliseconds([&] {
-      picture::DrawMcg(file.data(), uint32_t(file.size()), nullptr, params, view);
-    });
-    DecodePng(palette ? pngFew : pngFull, reference.data(), pitch);
-    allSame = allSame && surface == reference;
-    const double libpng = palette ? pngFewMs : pngFullMs;
+    const Bytes& png = palette ? pngFew : pngFull;
+    const auto [ms, libpng] = BestOfTurns(
+        [&] { picture::DrawMcg(file.data(), uint32_t(file.size()), nullptr, params, view); },
+        [&] { DecodePng(png, reference.data(), pitch); });
+    // Checked apart from the timing, from cleared buffers, so that a failed
+    // decode cannot pass on the pixels of the case before.
+    std::fill(surface.begin(), surface.end(), 0);
+    std::fill(reference.begin(), reference.end(), 0);
+    DecodePng(png, reference.data(), pitch);
+    allSame = allSame && picture::DrawMcg(file.data(), uint32_t(file.size()), nullptr, params, view) == 0 &&
+              surface == reference;
     char name[32];
     std::snprintf(name, sizeof name, "mcg '%c'%s", c.type, c.indexed ? " 8-bit" : "");
     std::printf("%-14s %10zu %9.2f %9.2f %8.2f\n", name, file.size(), ms, libpng, libpng / ms);

@@ -13,9 +13,12 @@
 #include "codecs/image/mca_image.h"
 #include "codecs/image/picture_layout.h"
 #include "codecs/image/picture_requests.h"
-#include "codecs/image/plane_coder.h"
 #include "codecs/image/writer/picture_writer.h"
+#include "codecs/merge/range_decoder.h"
+#include "codecs/merge/writer/range_encoder.h"
 #include "tests/codecs/image/picture_fixture.h"
+#include "tests/support/coder_vectors.h"
+#include "tests/support/small_planes.h"
 
 namespace {
 
@@ -90,6 +93,22 @@ TEST(PictureRoundTrip, EveryTypeAndDepth) {
   }
 }
 
+// Noise pictures whose planes hold 32, 64 or 128 bytes: small totals, where
+// the range coder's unit wraps.
+TEST(PictureRoundTrip, SmallCodedPlanes) {
+  const std::pair<int32_t, int32_t> kSizes[] = {{8, 4}, {8, 8}, {16, 8}};
+  for (const auto& [width, height] : kSizes)
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " seed " + std::to_string(seed));
+      picturewriter::RgbaImage image{width, height, coder_vectors::LcgBytes(size_t(width) * height * 4, seed)};
+      const Bytes file = Mcg(image, {'0', false, 0});
+      GuardedSurface surface(width, height);
+      ASSERT_EQ(Draw(file, surface, Params()), 0);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) ASSERT_EQ(surface.At(x, y), Argb(image, x, y, false));
+    }
+}
+
 TEST(PictureRoundTrip, ExtraHeaderBytesAndCompanionOfAnotherSize) {
   const auto image = MakeImage(7, 5, 3);
   picturewriter::McgOptions options;
@@ -128,31 +147,43 @@ TEST(PictureRoundTrip, ClippedToTheSurface) {
 
 TEST(PictureRequests, SourceRectangleAndRefusals) {
   const auto image = MakeImage(16, 12, 9);
+  // The LZSS writer (with and without padded rows) and both plane writers.
+  for (uint8_t type : {'5', '1', '0', '7'}) {
+    SCOPED_TRACE(std::string("type '") + char(type) + "'");
+    const Bytes picture = Mcg(image, {type, false, 0});
+    GuardedSurface surface(20, 20);
+    DecodeParams part = Params(2, 3);
+    part.width = 4;
+    part.height = 5;
+    part.sourceX = 6;
+    part.sourceY = 7;
+    ASSERT_EQ(Draw(picture, surface, part), 0);
+    EXPECT_TRUE(surface.UntouchedOutside(2, 3, 6, 8));
+    for (int32_t y = 0; y < 5; ++y)
+      for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(surface.At(2 + x, 3 + y), Argb(image, 6 + x, 7 + y, false));
+
+    // A negative source corner leaves the part before the picture untouched.
+    GuardedSurface before(20, 20);
+    DecodeParams negative = Params(3, 4);
+    negative.sourceX = -2;
+    negative.sourceY = -3;
+    negative.width = 5;
+    negative.height = 6;
+    ASSERT_EQ(Draw(picture, before, negative), 0);
+    EXPECT_TRUE(before.UntouchedOutside(5, 7, 8, 10));
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(before.At(5 + x, 7 + y), Argb(image, x, y, false));
+    EXPECT_TRUE(before.GuardsIntact());
+
+    // A rectangle wholly above the picture draws nothing.
+    GuardedSurface above(20, 20);
+    negative.sourceY = -8;
+    negative.height = 5;
+    EXPECT_EQ(Draw(picture, above, negative), 0);
+    EXPECT_TRUE(above.UntouchedOutside(0, 0, 0, 0));
+  }
+
   const Bytes file = Mcg(image, {'5', false, 0});
-  GuardedSurface surface(20, 20);
-  DecodeParams part = Params(2, 3);
-  part.width = 4;
-  part.height = 5;
-  part.sourceX = 6;
-  part.sourceY = 7;
-  ASSERT_EQ(Draw(file, surface, part), 0);
-  EXPECT_TRUE(surface.UntouchedOutside(2, 3, 6, 8));
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 4; ++x) ASSERT_EQ(surface.At(2 + x, 3 + y), Argb(image, 6 + x, 7 + y, false));
-
-  // A negative source corner leaves the part before the picture untouched.
-  GuardedSurface before(20, 20);
-  DecodeParams negative = Params(3, 4);
-  negative.sourceX = -2;
-  negative.sourceY = -3;
-  negative.width = 5;
-  negative.height = 6;
-  ASSERT_EQ(Draw(file, before, negative), 0);
-  EXPECT_TRUE(before.UntouchedOutside(5, 7, 8, 10));
-  for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 3; ++x) ASSERT_EQ(before.At(5 + x, 7 + y), Argb(image, x, y, false));
-  EXPECT_TRUE(before.GuardsIntact());
-
   GuardedSurface small(8, 8);
   EXPECT_EQ(Draw(file, small, Params(8, 0)), -1);   // outside the surface
   EXPECT_EQ(Draw(file, small, Params(-16, 0)), -1); // nothing left
@@ -398,14 +429,20 @@ TEST(PictureStreams, LzssAndPlaneCoderRoundTrips) {
   Bytes noise(6000);
   for (uint8_t& b : noise) b = uint8_t(random());
   inputs.push_back(noise);
+  // Every count scaled to near 255: a total near 65280, where the range
+  // coder's units are small and its position guesses often miss.
+  Bytes wide(90000);
+  for (uint8_t& b : wide) b = uint8_t(random() % 256);
+  inputs.push_back(wide);
+  for (const Bytes& input : small_planes::Inputs(40)) inputs.push_back(input);
   for (const Bytes& input : inputs) {
     SCOPED_TRACE(input.size());
     EXPECT_EQ(Unpack(picturewriter::LzssEncode(input.data(), input.size())), input);
     if (input.empty()) continue;
-    const Bytes coded = picturewriter::RangeEncodePlane(input.data(), input.size());
+    const Bytes coded = RangeEncodePlane(input.data(), input.size());
     Bytes out(input.size());
-    EXPECT_EQ(picture::DecodePlane(coded.data(), coded.data() + 256, uint32_t(coded.size() - 256), out.data(),
-                                   uint32_t(out.size())),
+    EXPECT_EQ(DecodePlane(coded.data(), coded.data() + 256, uint32_t(coded.size() - 256), out.data(),
+                          uint32_t(out.size())),
               int32_t(coded.size() - 256));
     EXPECT_EQ(out, input);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "codecs/merge/lzss_decoder.h"
@@ -13,6 +14,7 @@
 #include "codecs/merge/writer/range_encoder.h"
 #include "tests/codecs/merge/merge_fixture.h"
 #include "tests/support/coder_vectors.h"
+#include "tests/support/small_planes.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ TEST(RangeDecoder, RoundTripsEveryInputTheWriterCodes) {
   auto inputs = RoundTripInputs();
   inputs.push_back({"three bytes", {1, 2, 3}});
   inputs.push_back({"260 bytes", coder_vectors::Sentence(260)});
+  for (Bytes& input : small_planes::Inputs(40)) inputs.push_back({"small", std::move(input)});
   for (const auto& [what, input] : inputs) {
     const Bytes coded = RangeEncodeMember(input.data(), input.size());
     uint32_t length = 0;

@@ -3,8 +3,6 @@
 // cumulative sums and the range mask chosen by the total.
 #include <cstdint>
 
-namespace picture {
-
 struct RangeModel {
   uint32_t freq[256];
   uint32_t cum[257];
@@ -27,5 +25,3 @@ struct RangeModel {
     }
   }
 };
-
-}  // namespace picture
