@@ -30,6 +30,7 @@ void BindFramework(ServiceTable& table) {
   host.audioLayer = table.AudioLayer();
   host.audioRenderer = table.AudioRenderer();
   host.audioBuffer = table.AudioBuffer();
+  host.extend = table.Extend();
 }
 
 }  // namespace

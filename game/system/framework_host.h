@@ -33,6 +33,7 @@ struct FrameworkHost {
   _IAudioLayer* audioLayer = nullptr;
   _IAudioRenderer* audioRenderer = nullptr;
   _IAudioBuffer* audioBuffer = nullptr;
+  _IExtend* extend = nullptr;
 };
 
 FrameworkHost& Framework();
