@@ -88,9 +88,7 @@ int _ADV_EFFECT::Run(_INPUTSTATE* input, int32_t direction) {
       break;
     }
     if (!Pump()) return 0;
-    int running = 0;
-    extend.IsRunning(call_, &running);
-    if (!running) break;
+    if (extend.IsRunning(call_, nullptr) != 0) break;  // 0 while it runs
   }
   layer_.Show(0);
   extend.Call(call_, kMaskCommandDirection, 1);

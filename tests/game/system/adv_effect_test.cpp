@@ -59,8 +59,9 @@ class RecordingExtend final : public _IExtend {
     return 0;
   }
   int IsRunning(void*, int* out) override {
-    *out = runningFrames-- > 0 ? 1 : 0;
-    return 0;
+    const int answer = runningFrames-- > 0 ? 0 : -1;
+    if (out) *out = answer;
+    return answer;
   }
   int Control(void*, int code) override {
     log.push_back("control " + std::to_string(code));

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "game/system/adv_effect.h"
 #include "game/system/exception_class.h"
 #include "game/system/framework_entry.h"
+#include "game/system/framework_host.h"
 #include "game/system/main_context_run.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
@@ -56,6 +58,63 @@ void KeepBacklog(ScriptContext& context, int32_t command) {
   }
 }
 
+// Saves LAYER's picture as composed by the screen capture into NAME.bmp,
+// through the effect's own full-screen layer.
+void SaveComposed(_ADV_EFFECT& effect, _FILELAYER& layer, const char* name) {
+  SelectLayerForCapture(&layer, 0);
+  effect.Capture();
+  effect.Layer().GetSurface().SaveBmp(name);
+}
+
+// The host's timer, saving the drawn layer at the pause after step 40.
+class MidDrawTimer final : public _ITimer {
+ public:
+  MidDrawTimer(_ITimer& host, _ADV_EFFECT& effect, _FILELAYER& drawn) : host_(host), effect_(effect), drawn_(drawn) {}
+  int Destroy() override { return 0; }
+  int GetLocalTime(LocalTime* out) override { return host_.GetLocalTime(out); }
+  int GetClock(uint32_t* out) override { return host_.GetClock(out); }
+  int Sleep(uint32_t ms) override {
+    if (++pauses_ == 40) SaveComposed(effect_, drawn_, "cross_mid");
+    return host_.Sleep(ms);
+  }
+  int GetRandom(uint32_t* out) override { return host_.GetRandom(out); }
+
+ private:
+  _ITimer& host_;
+  _ADV_EFFECT& effect_;
+  _FILELAYER& drawn_;
+  int pauses_ = 0;
+};
+
+// Black 800 x 600 drawn over by white, 8 steps a frame with 1 ms pauses
+// (saved after step 40 and at the end), then red over rows 100-199 at
+// 3 steps a frame; the answers go to "crossdraw.log".
+int CrossDrawScreens() {
+  _ADV_EFFECT effect(60, "effect");
+  _FILELAYER drawn(800, 600, 10, "drawn");
+  _FILELAYER source(800, 600, 11, "source");
+  for (_FILELAYER* layer : {&drawn, &source}) layer->GetSurface().SetAlphaAll(1);
+  drawn.GetSurface().Fill(0x000000);
+  source.GetSurface().Fill(0xFFFFFF);
+  source.Show(0);
+
+  _ITimer* hostTimer = Framework().timer;
+  MidDrawTimer timer(*hostTimer, effect, drawn);
+  Framework().timer = &timer;
+  const int first = _ADV_EFFECT::CrossDraw(&drawn, 0, 0, 800, 600, &source, 0, 0, 1, 8);
+  Framework().timer = hostTimer;
+  SaveComposed(effect, drawn, "cross_end");
+
+  source.GetSurface().Fill(0xFF0000);
+  const int second = _ADV_EFFECT::CrossDraw(&drawn, 0, 100, 800, 100, &source, 0, 0, 0, 3);
+  SaveComposed(effect, drawn, "cross_second");
+  if (FILE* log = std::fopen("crossdraw.log", "wb")) {
+    std::fprintf(log, "%d %d\n", first, second);
+    std::fclose(log);
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) int Main() {
@@ -64,6 +123,11 @@ extern "C" __declspec(dllexport) int Main() {
   if (mode == "int") throw 7;
   if (mode == "commands") return RunMainContext(&LogArguments);
   if (mode == "backlog") return RunMainContext(&KeepBacklog);
+  if (mode == "crossdraw") return CrossDrawScreens();
+  if (mode == "crossdraw801") {
+    _FILELAYER drawn(801, 600, 10, "drawn");
+    return _ADV_EFFECT::CrossDraw(&drawn, 0, 0, 801, 600, &drawn, 0, 0, 0, 8);
+  }
   return RunMainContext(nullptr);
 }
 
