@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/image/writer/picture_writer.h"
 #include "script/assembler/script_assembler.h"
 #include "script/assembler/source_assembler.h"
 #include "script/state/save_file.h"
@@ -319,6 +320,39 @@ TEST_F(KelvosysProgram, CrossDrawClosesInFromTheEdgesAndEachCallDrawsItsOwnRecta
     EXPECT_EQ(second.At(0, y), y >= 100 && y < 200 ? kRed : kWhite) << y;
     EXPECT_EQ(second.At(799, y), y >= 100 && y < 200 ? kRed : kWhite) << y;
   }
+}
+
+// The captured screen vanishes along a pattern bright on the left and dark
+// on the right: the dark keys go first, so 300 ms in the row's brightness
+// falls from the untouched left to the right; afterwards the layer is gone.
+TEST_F(KelvosysProgram, MaskRunDissolvesTheCapturedScreenInThePatternsOrder) {
+  Stage("maskrun");
+  picturewriter::RgbaImage ramp{800, 600, std::vector<uint8_t>(800 * 600 * 4)};
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) ramp.pixels[(size_t(y) * 800 + x) * 4 + 3] = uint8_t(255 - x * 255 / 799);
+  const std::vector<uint8_t> pattern = picturewriter::WriteAcd(ramp);
+  std::ofstream(folder_ + "ramp.acd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size()));
+
+  const ProgramResult result = Run("maskrun");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
+  std::ifstream log(folder_ + "maskrun.log");
+  std::string answers;
+  std::getline(log, answers);
+  EXPECT_EQ(answers, "1 1 1");
+
+  auto green = [](uint32_t colour) { return int(colour >> 8 & 0xFF); };
+  const SavedPicture middle(folder_ + "mask_mid.bmp");
+  ASSERT_EQ(middle.width, 800);
+  EXPECT_GT(green(middle.At(100, 300)), 240);
+  EXPECT_LT(green(middle.At(799, 300)), 200);
+  for (int32_t x = 8; x < 800; x += 8) {
+    EXPECT_LE(green(middle.At(x, 300)), green(middle.At(x - 8, 300)) + 2) << x;
+  }
+  const SavedPicture end(folder_ + "mask_end.bmp");
+  ASSERT_EQ(end.width, 800);
+  for (const int32_t x : {0, 100, 400, 700, 799}) EXPECT_LT(green(end.At(x, 300)), 16) << x;
 }
 
 TEST_F(KelvosysProgram, CrossDrawOfAnOddWidthHaltsTheGame) {
