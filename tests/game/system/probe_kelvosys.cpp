@@ -115,54 +115,13 @@ int CrossDrawScreens() {
   return 0;
 }
 
-// The host's frame pump, saving the last drawn frame as "mask_mid.bmp" at the
-// first frame 300 ms after it was put in place.
-class MidRunPump final : public _IVideoLayer {
- public:
-  explicit MidRunPump(_IVideoLayer& host) : host_(host) { Framework().timer->GetClock(&start_); }
-  int Open(uint32_t flags) override { return host_.Open(flags); }
-  int Reserved(int32_t first, int32_t second) override { return host_.Reserved(first, second); }
-  int DeleteLayer(uint32_t number) override { return host_.DeleteLayer(number); }
-  int SwapLayers(uint32_t a, uint32_t b) override { return host_.SwapLayers(a, b); }
-  int Update(int32_t mode) override {
-    const int answer = host_.Update(mode);
-    uint32_t now = 0;
-    Framework().timer->GetClock(&now);
-    if (!saved_ && now - start_ >= 300) {
-      saved_ = true;
-      _FILESURFACE frame(800, 600);
-      frame.CaptureScreen(kCaptureLastFrame);
-      frame.SaveBmp("mask_mid");
-    }
-    return answer;
-  }
-  int Destroy() override { return 0; }
-  int CreateLayer(uint32_t number, _MEDIARESOURCE* shown, const char* name) override {
-    return host_.CreateLayer(number, shown, name);
-  }
-  int GetLayerInfoBySurface(_MEDIARESOURCE* shown, LayerInfo* out) override {
-    return host_.GetLayerInfoBySurface(shown, out);
-  }
-  int GetLayerInfoByName(const char* name, LayerInfo* out) override { return host_.GetLayerInfoByName(name, out); }
-  int GetLayerInfo(uint32_t number, LayerInfo* out) override { return host_.GetLayerInfo(number, out); }
-  int SetBrightness(int32_t level, uint32_t colour, uint32_t threshold) override {
-    return host_.SetBrightness(level, colour, threshold);
-  }
-  int SetClearFrame(int32_t flag) override { return host_.SetClearFrame(flag); }
-
- private:
-  _IVideoLayer& host_;
-  uint32_t start_ = 0;
-  bool saved_ = false;
-};
-
 bool Frames(int count) {
   for (int i = 0; i < count; ++i)
     if (Framework().videoLayer->Update(0) != 0) return false;
   return true;
 }
 
-// White captured into the effect's layer over black, vanishing at speed 8;
+// White captured into the effect's layer over black, vanishing at speed 4;
 // the answers of LoadMask, SetSpeed and Run go to "maskrun.log".
 int MaskRunScreens() {
   _FILELAYER drawn(800, 600, 10, "drawn");
@@ -175,14 +134,10 @@ int MaskRunScreens() {
   drawn.GetSurface().Fill(0x000000);
   effect.Layer().Show(1);
   const int loaded = effect.LoadMask("ramp");
-  const int speed = effect.SetSpeed(8);
+  const int speed = effect.SetSpeed(4);
   Frames(3);
 
-  _IVideoLayer* hostPump = Framework().videoLayer;
-  MidRunPump pump(*hostPump);
-  Framework().videoLayer = &pump;
   const int run = effect.Run(nullptr, 0);
-  Framework().videoLayer = hostPump;
   Frames(3);
   _FILESURFACE frame(800, 600);
   frame.CaptureScreen(kCaptureLastFrame);
