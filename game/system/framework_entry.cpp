@@ -31,6 +31,7 @@ void BindFramework(ServiceTable& table) {
   host.audioRenderer = table.AudioRenderer();
   host.audioBuffer = table.AudioBuffer();
   host.movieBuffer = table.MovieBuffer();
+  host.extend = table.Extend();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fills them from the service table once, before Main runs; tests that run
 // framework classes without a host fill them with their own objects.
 #include "plugin/audio.h"
+#include "plugin/extend.h"
 #include "plugin/file.h"
 #include "plugin/host_services.h"
 #include "plugin/input.h"
@@ -35,6 +36,7 @@ struct FrameworkHost {
   _IAudioRenderer* audioRenderer = nullptr;
   _IAudioBuffer* audioBuffer = nullptr;
   _IMovieBuffer* movieBuffer = nullptr;
+  _IExtend* extend = nullptr;
 };
 
 FrameworkHost& Framework();

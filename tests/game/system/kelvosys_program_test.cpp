@@ -1,7 +1,8 @@
 // The game module in the real program folder: the host runs Main, whose
 // exceptions end the game, whose script commands reach the framework with
 // their arguments, whose main context keeps the read-text history and the
-// message log in save files, and whose quit confirmation answers the player.
+// message log in save files, and whose quit confirmation answers the player;
+// and the screen effect's cross draw, seen through screen captures.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/image/writer/picture_writer.h"
 #include "script/assembler/script_assembler.h"
 #include "script/assembler/source_assembler.h"
 #include "script/state/save_file.h"
@@ -29,6 +31,25 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// A 24-bit picture as SaveBmp writes it (rows bottom-up): 0xRRGGBB at (x, y),
+// or 0xFF000000 outside it.
+struct SavedPicture {
+  explicit SavedPicture(const std::string& path) : bytes(ReadBytes(path)) {
+    if (bytes.size() >= 54) {
+      std::memcpy(&width, &bytes[18], 4);
+      std::memcpy(&height, &bytes[22], 4);
+    }
+  }
+  uint32_t At(int32_t x, int32_t y) const {
+    const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+    const size_t at = 54 + size_t(height - 1 - y) * row + size_t(x) * 3;
+    if (x < 0 || y < 0 || x >= width || y >= height || at + 3 > bytes.size()) return 0xFF000000;
+    return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
+  }
+  std::vector<uint8_t> bytes;
+  int32_t width = 0, height = 0;
+};
 
 class KelvosysProgram : public ::testing::Test {
  protected:
@@ -265,6 +286,80 @@ TEST_F(KelvosysProgram, FrameworkDrawsMovesBlendsAndWritesOverTheRealDevices) {
   const ProgramResult result = Run("pixels");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.boxes.empty());
+}
+
+// The cross draw closes in from the four edges (40 steps: 40 columns and
+// rows from each edge), ends with the whole screen copied, and a second call
+// draws its own rectangle even with a step count that rounds down to 0.
+TEST_F(KelvosysProgram, CrossDrawClosesInFromTheEdgesAndEachCallDrawsItsOwnRectangle) {
+  Stage("crossdraw");
+  const ProgramResult result = Run("crossdraw");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
+  std::ifstream log(folder_ + "crossdraw.log");
+  std::string answers;
+  std::getline(log, answers);
+  EXPECT_EQ(answers, "1 1");
+
+  constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000;
+  const SavedPicture middle(folder_ + "cross_mid.bmp");
+  ASSERT_EQ(middle.width, 800);
+  ASSERT_EQ(middle.height, 600);
+  const struct {
+    int32_t x, y;
+    uint32_t colour;
+  } inMiddle[] = {{0, 0, kWhite},     {39, 300, kWhite},  {40, 300, kBlack},  {760, 300, kWhite},
+                  {759, 300, kBlack}, {400, 39, kWhite},  {400, 40, kBlack},  {400, 560, kWhite},
+                  {400, 559, kBlack}, {400, 300, kBlack}, {799, 599, kWhite}, {41, 41, kBlack}};
+  for (const auto& point : inMiddle) {
+    EXPECT_EQ(middle.At(point.x, point.y), point.colour) << point.x << "," << point.y;
+  }
+
+  const SavedPicture end(folder_ + "cross_end.bmp");
+  const SavedPicture second(folder_ + "cross_second.bmp");
+  for (int32_t y = 0; y < 600; y += 11) {
+    for (int32_t x = 0; x < 800; x += 13) {
+      ASSERT_EQ(end.At(x, y), kWhite) << x << "," << y;
+      ASSERT_EQ(second.At(x, y), y >= 100 && y < 200 ? kRed : kWhite) << x << "," << y;
+    }
+  }
+  for (const int32_t y : {99, 100, 199, 200}) {
+    EXPECT_EQ(second.At(0, y), y >= 100 && y < 200 ? kRed : kWhite) << y;
+    EXPECT_EQ(second.At(799, y), y >= 100 && y < 200 ? kRed : kWhite) << y;
+  }
+}
+
+// The captured screen shown over black vanishes along a pattern: Run ends
+// with the effect's layer gone.
+TEST_F(KelvosysProgram, MaskRunDissolvesTheCapturedScreenAway) {
+  Stage("maskrun");
+  picturewriter::RgbaImage ramp{800, 600, std::vector<uint8_t>(800 * 600 * 4)};
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) ramp.pixels[(size_t(y) * 800 + x) * 4 + 3] = uint8_t(255 - x * 255 / 799);
+  const std::vector<uint8_t> pattern = picturewriter::WriteAcd(ramp);
+  std::ofstream(folder_ + "ramp.acd", std::ios::binary)
+      .write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size()));
+
+  const ProgramResult result = Run("maskrun");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.boxes.empty());
+  std::ifstream log(folder_ + "maskrun.log");
+  std::string answers;
+  std::getline(log, answers);
+  EXPECT_EQ(answers, "1 1 1");
+
+  auto green = [](uint32_t colour) { return int(colour >> 8 & 0xFF); };
+  const SavedPicture end(folder_ + "mask_end.bmp");
+  ASSERT_EQ(end.width, 800);
+  for (const int32_t x : {0, 100, 400, 700, 799}) EXPECT_LT(green(end.At(x, 300)), 16) << x;
+}
+
+TEST_F(KelvosysProgram, CrossDrawOfAnOddWidthHaltsTheGame) {
+  Stage("crossdraw801");
+  const ProgramResult result = Run("crossdraw801");
+  EXPECT_EQ(result.exitCode, -1);
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].title, "[QX-14] System Exception Halt!!");
 }
 
 }  // namespace

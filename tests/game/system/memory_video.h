@@ -3,7 +3,8 @@
 // surface classes, in memory: surfaces laid out as the video device lays them
 // out with their pixels in vectors, the device's own layer operations over the
 // native test platform, renderer setters that write the layer records, and
-// pictures, files and searches from maps. The services are bound into
+// pictures, files and searches from maps, copying blits, and attached extends
+// and captures recorded. The services are bound into
 // Framework() for the fixture's lifetime.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ struct MemoryPicture {
 };
 
 class MemoryVideo final : public _ISurface,
+                          public _ISurfaceRenderer,
                           public _IVideoLayer,
                           public _IVideoRenderer,
                           public _IVideoGroup,
@@ -44,6 +46,7 @@ class MemoryVideo final : public _ISurface,
     layers_.SetDeviceReady(true);
     FrameworkHost& host = Framework();
     host.surface = this;
+    host.surfaceRenderer = this;
     host.videoLayer = this;
     host.videoRenderer = this;
     host.videoGroup = this;
@@ -118,6 +121,28 @@ class MemoryVideo final : public _ISurface,
   }
   int SetFont(_MEDIARESOURCE*, _IBaseFont*) override { return 0; }
 
+  // _ISurfaceRenderer: copies only, inside both surfaces.
+  int Blit(_MEDIARESOURCE* target, int32_t x, int32_t y, int32_t width, int32_t height, _MEDIARESOURCE* source,
+           int32_t sourceX, int32_t sourceY, int32_t operation) override {
+    Surface* to = Find(target);
+    Surface* from = Find(source);
+    if (!to || !from || operation != 0 || x < 0 || y < 0 || sourceX < 0 || sourceY < 0 ||
+        x + width > to->object.width || y + height > to->object.height || sourceX + width > from->object.width ||
+        sourceY + height > from->object.height) {
+      return -1;
+    }
+    for (int32_t row = 0; row < height; ++row) {
+      std::memmove(&to->pixels[size_t(y + row) * to->object.pitch + size_t(x) * 4],
+                   &from->pixels[size_t(sourceY + row) * from->object.pitch + size_t(sourceX) * 4], size_t(width) * 4);
+    }
+    ++blits;
+    return 0;
+  }
+  int StretchBlit(_MEDIARESOURCE*, _MEDIARESOURCE*, int32_t, int32_t, float, float) override { return -1; }
+  int DrawText(_MEDIARESOURCE*, const char*, uint32_t, const SurfaceRect*, uint32_t) override { return -1; }
+  int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
+  int GetTextPending(_MEDIARESOURCE*, int32_t*) override { return -1; }
+
   // _IVideoLayer
   int Open(uint32_t) override { return 0; }
   int Reserved(int32_t, int32_t) override { return -1; }
@@ -183,7 +208,10 @@ class MemoryVideo final : public _ISurface,
     return 0;
   }
   int SetSmoothing(uint32_t number, int32_t) override { return Record(number) ? 0 : -1; }
-  int AttachExtend(uint32_t, _IExtendCall*, int32_t) override { return -1; }
+  int AttachExtend(uint32_t number, _IExtendCall* call, int32_t mode) override {
+    attaches.push_back({number, call, mode});
+    return Record(number) ? 0 : -1;
+  }
 
   // _IVideoGroup
   int AddChild(uint32_t parent, uint32_t child) override { return layers_.AddChild(parent, child); }
@@ -195,7 +223,10 @@ class MemoryVideo final : public _ISurface,
   // _IVideoCapture
   int SelectForCaptureByName(const char*, uint32_t) override { return -1; }
   int SelectForCapture(uint32_t, uint32_t) override { return -1; }
-  int Capture(_MEDIARESOURCE*, uint32_t) override { return -1; }
+  int Capture(_MEDIARESOURCE* target, uint32_t flags) override {
+    captures.push_back({target, flags});
+    return Find(target) ? 0 : -1;
+  }
 
   // _ISurfaceAnimation: offsets kept, nothing drawn.
   int GetFrameCount(_MEDIARESOURCE*, int32_t* out) override {
@@ -293,7 +324,21 @@ class MemoryVideo final : public _ISurface,
   size_t LiveSurfaces() const { return surfaces_.size(); }
   size_t OpenLocks() const { return locks_.size(); }
 
+  struct Attach {
+    uint32_t number;
+    _IExtendCall* call;
+    int32_t mode;
+    bool operator==(const Attach&) const = default;
+  };
+  struct CaptureRequest {
+    _MEDIARESOURCE* target;
+    uint32_t flags;
+  };
+
   std::map<std::string, MemoryPicture> pictures;
+  std::vector<Attach> attaches;
+  std::vector<CaptureRequest> captures;
+  int blits = 0;
   std::map<std::string, std::vector<uint8_t>> files;
   std::vector<std::string> searches;
   std::vector<std::string> requests;
