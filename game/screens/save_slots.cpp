@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "game/screens/persistent_flag_sync.h"
+#include "game/screens/script_variables.h"
 #include "game/system/dialog_voices.h"
 #include "game/system/framework_host.h"
 #include "game/system/message_log_holder.h"
 #include "game/system/script_context.h"
+#include "game/work/part_time_pair.h"
 #include "game/work/shift_records.h"
 #include "plugin/host_services.h"
 #include "plugin/script.h"
@@ -19,8 +21,6 @@ constexpr uint32_t kCheckChunks = kChunkMaskRegisters | kChunkMaskStrings;
 constexpr uint32_t kGameChunks = kSummaryChunks | kChunkMaskExecution;
 
 using namespace ShiftRegisters;
-
-constexpr uint32_t kFirstHeroineRegister = 101;
 
 constexpr uint32_t kEighthRouteFlagA = 1706;
 constexpr uint32_t kEighthRouteFlagB = 2104;
@@ -231,18 +231,12 @@ void SlotStaffIds(int32_t dateCode, const ScriptContext& context, int32_t ids[6]
   const int32_t regular[4] = {2, 3, 4, 5};
   for (int i = 0; i < 4; ++i) ids[i] = regular[i];
   ids[4] = ids[5] = 0;
-  // The period's first part-time id (rows 5, 8 and 11) and its hire flags.
-  const int32_t period = dateCode >= 822 ? 2 : dateCode >= 808 ? 1 : dateCode >= 725 ? 0 : -1;
-  if (period < 0) return;
-  const int32_t first = 6 + 3 * period;
-  const uint32_t hireFlag = ShiftFlags::Hired(3 * period);
-  if (FlagSet(context, hireFlag)) {
-    ids[4] = first;
-    ids[5] = FlagSet(context, hireFlag + 1) ? first + 1 : first + 2;
-  } else {
-    ids[4] = first + 1;
-    ids[5] = first + 2;
-  }
+  const int32_t first = PeriodFirstPartTime(dateCode);
+  if (first < 0) return;
+  const uint32_t hireFlag = ShiftFlags::Hired(first);
+  const StaffIdPair pair = PeriodPartTimePair(dateCode, FlagSet(context, hireFlag), FlagSet(context, hireFlag + 1));
+  ids[4] = pair.id[0];
+  ids[5] = pair.id[1];
 }
 
 int StaffRowsShown(int32_t dateCode) { return dateCode < 719 ? 0 : dateCode < 725 ? 4 : 6; }

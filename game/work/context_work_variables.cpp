@@ -9,10 +9,10 @@ void ContextWorkVariables::SetRegister(uint32_t index, int32_t value) {
   context_.SetInt(kScriptRegister, index, value);
 }
 
-bool ContextWorkVariables::GetFlag(uint32_t index, int32_t* out) const {
-  return context_.GetInt(kScriptFlag, index, out) == 1;
+int32_t ContextWorkVariables::Get(uint32_t flag) const {
+  int32_t value = 0;
+  context_.GetInt(kScriptFlag, flag, &value);
+  return value;
 }
 
-void ContextWorkVariables::SetFlag(uint32_t index, int32_t value) {
-  context_.SetInt(kScriptFlag, index, value);
-}
+void ContextWorkVariables::Set(uint32_t flag, int32_t value) { context_.SetInt(kScriptFlag, flag, value); }

@@ -34,7 +34,7 @@ StatusSnapshot* ReadStatusSnapshot(const WorkVariables& vars, StatusSnapshot* sn
     if (flag == kSetWithoutRead) {
       snapshot->word[w] = 1;
     } else {
-      vars.GetFlag(uint32_t(flag), &snapshot->word[w]);
+      snapshot->word[w] = vars.Get(uint32_t(flag));
     }
   }
   return snapshot;

@@ -5,6 +5,7 @@
 // planned); staff ids are row + 1.
 #include <cstdint>
 
+#include "game/screens/script_variables.h"
 #include "game/work/work_variables.h"
 
 inline constexpr int32_t kStaffRows = 15;
@@ -42,14 +43,14 @@ enum ShiftCheckCode : int32_t {
 
 // Register homes (i staff row, k parameter, d day 0-6, wd weekday 1-7).
 namespace ShiftRegisters {
-constexpr uint32_t StaffValue(int32_t i) { return 101 + i; }
+constexpr uint32_t StaffValue(int32_t i) { return kFirstHeroineRegister + i; }
 constexpr uint32_t StaffParam(int32_t i, int32_t k) { return 116 + i + 15 * k; }
-inline constexpr uint32_t kStamina = 161;
-inline constexpr uint32_t kMoney = 162;
-inline constexpr uint32_t kStoreValue = 163;
+inline constexpr uint32_t kStamina = kConditionValueRegister;
+inline constexpr uint32_t kMoney = kMoneyRegister;
+inline constexpr uint32_t kStoreValue = kStoreValueRegister;
 inline constexpr uint32_t kLastCheck = 171;
-inline constexpr uint32_t kDate = 253;     // MMDD
-inline constexpr uint32_t kWeekday = 254;  // 1-7
+inline constexpr uint32_t kDate = kDateRegister;
+inline constexpr uint32_t kWeekday = kWeekdayRegister;
 constexpr uint32_t WeekPlan(int32_t i, int32_t d) { return 255 + 8 * i + d; }
 constexpr uint32_t TodayJob(int32_t i) { return 262 + 8 * i; }
 constexpr uint32_t WholeDaySupport(int32_t wd) { return 374 + wd; }

@@ -44,16 +44,17 @@ ShiftCheckCode Fail(WorkVariables& vars, ShiftCheckCode code) {
   return code;
 }
 
-// The job ranks of one part-time staff member by its parameters; ties go to
-// the later parameter.
-struct JobRanks {
-  int32_t first, second, third;
-};
+bool AtCap(const ShiftJobRanks& ranks, const ShiftJobCounts& counts, int32_t job, int32_t q) {
+  return (job == ranks.first && counts.jobs[job] >= 1) || (job == ranks.second && counts.jobs[job] >= q - 1) ||
+         (job == ranks.third && counts.jobs[job] >= q);
+}
 
-JobRanks RankJobs(const ShiftRecord* record, int32_t row) {
-  const uint32_t p0 = uint32_t(record->Param(row, 0));
-  const uint32_t p1 = uint32_t(record->Param(row, 1));
-  const uint32_t p2 = uint32_t(record->Param(row, 2));
+}  // namespace
+
+ShiftJobRanks RankShiftJobs(const int32_t params[kStaffParams]) {
+  const uint32_t p0 = uint32_t(params[0]);
+  const uint32_t p1 = uint32_t(params[1]);
+  const uint32_t p2 = uint32_t(params[2]);
   int32_t largest = 2;
   if (p0 > p1 && p0 > p2) {
     largest = 0;
@@ -66,7 +67,7 @@ JobRanks RankJobs(const ShiftRecord* record, int32_t row) {
   } else if (p1 <= p0 && p1 < p2) {
     smallest = 1;
   }
-  JobRanks ranks;
+  ShiftJobRanks ranks;
   ranks.first = largest + 1;
   ranks.third = smallest + 1;
   ranks.second = 6 - ranks.first - ranks.third;
@@ -74,21 +75,7 @@ JobRanks RankJobs(const ShiftRecord* record, int32_t row) {
   return ranks;
 }
 
-struct PartTimeCounts {
-  int32_t daysOff = 0;
-  int32_t jobs[4] = {};  // by job code 1-3
-};
-
-bool AtCap(const JobRanks& ranks, const PartTimeCounts& counts, int32_t job, int32_t q) {
-  return (job == ranks.first && counts.jobs[job] >= 1) || (job == ranks.second && counts.jobs[job] >= q - 1) ||
-         (job == ranks.third && counts.jobs[job] >= q);
-}
-
-// A job under its cap, drawn until one comes up. A source that keeps naming
-// capped jobs gets the first open one in rank order from the lowest; with
-// every job at its cap the third-ranked job is written and validation then
-// refuses the plan.
-int32_t DrawJob(const JobRanks& ranks, const PartTimeCounts& counts, int32_t q, WorkRandom& random) {
+int32_t DrawShiftJob(const ShiftJobRanks& ranks, const ShiftJobCounts& counts, int32_t q, WorkRandom& random) {
   const int32_t lowestFirst[3] = {ranks.third, ranks.second, ranks.first};
   bool anyOpen = false;
   for (int32_t job : lowestFirst) anyOpen = anyOpen || !AtCap(ranks, counts, job, q);
@@ -102,8 +89,6 @@ int32_t DrawJob(const JobRanks& ranks, const PartTimeCounts& counts, int32_t q, 
   }
   return ranks.third;
 }
-
-}  // namespace
 
 ShiftCheckCode ValidateShift(WorkVariables& vars, const ShiftRecord* record, const SupportIds& support,
                              int32_t marks[kShiftMarks]) {
@@ -160,11 +145,12 @@ int32_t AutoAssignShift(ShiftRecord* record, const StatusSnapshot& snapshot, con
   }
   const int32_t q = CapValue(week);
   const int32_t rows[2] = {SupportRow(support.id[0]), SupportRow(support.id[1])};
-  JobRanks ranks[2] = {};
+  ShiftJobRanks ranks[2] = {};
   for (int32_t s = 0; s < 2; ++s) {
-    if (rows[s] >= 0) ranks[s] = RankJobs(record, rows[s]);
+    if (rows[s] >= 0) ranks[s] = RankShiftJobs(&record->params[kStaffParams * rows[s]]);
   }
-  PartTimeCounts counts[2];
+  ShiftJobCounts counts[2] = {};
+  int32_t daysOff[2] = {};
   for (int32_t d = 0; d < kWeekDays; ++d) {
     if (ExemptDay(week, d)) continue;
     int32_t off = 0;
@@ -172,12 +158,12 @@ int32_t AutoAssignShift(ShiftRecord* record, const StatusSnapshot& snapshot, con
     for (int32_t s = 0; s < 2; ++s) {
       if (rows[s] < 0) continue;
       int32_t& cell = record->Job(rows[s], d);
-      if (off == 0 && !ShortWeek(week) && counts[s].daysOff < q - 2) {
+      if (off == 0 && !ShortWeek(week) && daysOff[s] < q - 2) {
         cell = kJobDayOff;
-        ++counts[s].daysOff;
+        ++daysOff[s];
         ++off;
       } else {
-        cell = DrawJob(ranks[s], counts[s], q, random);
+        cell = DrawShiftJob(ranks[s], counts[s], q, random);
         ++counts[s].jobs[cell];
       }
     }
@@ -198,6 +184,6 @@ int32_t CutUnrestedStaff(WorkVariables& vars, const ShiftRecord* record, const S
     }
   }
   vars.SetRegister(ShiftRegisters::kLastCheck, kCheckValid);
-  vars.SetFlag(ShiftFlags::kPlanPending, 0);
+  vars.Set(ShiftFlags::kPlanPending, 0);
   return 1;
 }

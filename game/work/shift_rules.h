@@ -12,6 +12,25 @@ struct SupportIds {
 
 inline constexpr int32_t kShiftMarks = 7;
 
+// The jobs of one part-time staff member by rank: the first capped at 1 day,
+// the second at Q - 1, the third at Q (Q is 2 in weeks 813 and 827, else 3).
+struct ShiftJobRanks {
+  int32_t first, second, third;
+};
+// Ranks by the three parameters (compared unsigned); ties go to the later
+// parameter, and three equal ones rank job 3 first and third and job 1 second.
+ShiftJobRanks RankShiftJobs(const int32_t params[kStaffParams]);
+
+// Days of each job (by code 1-3) a part-time staff member holds so far.
+struct ShiftJobCounts {
+  int32_t jobs[4];
+};
+// Draws random mod 3 + 1 until a job under its cap comes up. The draw is
+// bounded: a source that keeps naming capped jobs gets the open job of the
+// lowest rank, and with every job at its cap the third-ranked job is given
+// (the plan then fails validation).
+int32_t DrawShiftJob(const ShiftJobRanks& ranks, const ShiftJobCounts& counts, int32_t q, WorkRandom& random);
+
 // Checks the record's job table; sets the marks (zeroed by the caller) of the
 // rows or days that fail the first failing rule. Codes 1-4 are also written
 // to register 171; a valid plan writes nothing.

@@ -71,8 +71,7 @@ void ApplyTodayShift(WorkVariables& vars, ShiftRecord* record) {
   const int32_t wd = record->weekday;
   // Register 254 + 8i + wd is row i's plan cell for day wd - 1.
   if (date >= kRowOneLeaves) vars.SetRegister(ShiftRegisters::WeekPlan(1, wd - 1), kJobUnassigned);
-  int32_t rowFourLeaves = 0;
-  if (date >= kRowFourMayLeave && vars.GetFlag(ShiftFlags::kRow4DayOff, &rowFourLeaves) && rowFourLeaves == 1) {
+  if (date >= kRowFourMayLeave && vars.Get(ShiftFlags::kRow4DayOff) == 1) {
     vars.SetRegister(ShiftRegisters::WeekPlan(4, wd - 1), kJobDayOff);
   }
   for (int32_t i = 0; i < kStaffRows; ++i) {
@@ -80,7 +79,7 @@ void ApplyTodayShift(WorkVariables& vars, ShiftRecord* record) {
     vars.GetRegister(ShiftRegisters::WeekPlan(i, wd - 1), &job);
     vars.SetRegister(ShiftRegisters::TodayJob(i), job);
     const bool works = i == 0 ? PlayerWorks(date, wd) : job != kJobUnassigned && job != kJobDayOff;
-    vars.SetFlag(ShiftFlags::WorksToday(i), works ? 1 : 0);
+    vars.Set(ShiftFlags::WorksToday(i), works ? 1 : 0);
   }
 }
 
@@ -94,5 +93,5 @@ void RunDailyShiftStep(WorkVariables& vars, ShiftRecord* record) {
     }
   }
   ApplyTodayShift(vars, record);
-  vars.SetFlag(ShiftFlags::kDailyReset, 0);
+  vars.Set(ShiftFlags::kDailyReset, 0);
 }

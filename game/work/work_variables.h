@@ -1,18 +1,17 @@
 #pragma once
 // The script variables the work simulation keeps its state in: integer
-// registers and flags of the main script context. A read that fails leaves
-// its destination as it was.
+// registers and flags of the main script context. A register read that fails
+// leaves its destination as it was; a flag read that fails gives 0.
 #include <cstdint>
+
+#include "game/screens/persistent_flag_sync.h"
 
 class ScriptContext;
 
-class WorkVariables {
+class WorkVariables : public GameFlags {
  public:
-  virtual ~WorkVariables() = default;
   virtual bool GetRegister(uint32_t index, int32_t* out) const = 0;
   virtual void SetRegister(uint32_t index, int32_t value) = 0;
-  virtual bool GetFlag(uint32_t index, int32_t* out) const = 0;
-  virtual void SetFlag(uint32_t index, int32_t value) = 0;
 };
 
 // The variables of a script context.
@@ -21,8 +20,8 @@ class ContextWorkVariables : public WorkVariables {
   explicit ContextWorkVariables(ScriptContext& context) : context_(context) {}
   bool GetRegister(uint32_t index, int32_t* out) const override;
   void SetRegister(uint32_t index, int32_t value) override;
-  bool GetFlag(uint32_t index, int32_t* out) const override;
-  void SetFlag(uint32_t index, int32_t value) override;
+  int32_t Get(uint32_t flag) const override;
+  void Set(uint32_t flag, int32_t value) override;
 
  private:
   ScriptContext& context_;

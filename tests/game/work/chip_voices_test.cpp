@@ -37,10 +37,11 @@ TEST(ChipVoices, CellsGiveTheirLines) {
   }
 }
 
-// The voice files shipped with the game: for each letter A-N its base n to
-// n + 17, without A_00015A and L_00162L, with A_00019A-A_00023A and
-// P_00269P-P_00274P.
-std::set<std::string> ShippedVoices() {
+// Every line the tables name, worked out by hand: for each letter A-N its
+// base n to n + 17 (three stations of six lines that never overlap), less
+// A_00015A and L_00162L (the two changed kitchen cells), with the rest of
+// the cleaning cell, A_00019A-A_00023A, and the storeroom's P_00269P-P_00274P.
+std::set<std::string> ExpectedVoices() {
   const int32_t base[] = {1, 5, 17, 9, 24, 23, 293, 55, 64, 21, 45, 150, 49, 165};
   std::set<std::string> names;
   char name[32];
@@ -58,7 +59,7 @@ std::set<std::string> ShippedVoices() {
   return names;
 }
 
-TEST(ChipVoices, EveryFilledCellNamesAShippedFileAndEveryFileIsNamed) {
+TEST(ChipVoices, TheTablesNameExactlyTheseLines) {
   std::set<std::string> named;
   for (int32_t station = 1; station <= 5; ++station) {
     for (int32_t speaker = 0; speaker < 14; ++speaker) {
@@ -73,9 +74,9 @@ TEST(ChipVoices, EveryFilledCellNamesAShippedFileAndEveryFileIsNamed) {
       }
     }
   }
-  const std::set<std::string> shipped = ShippedVoices();
-  EXPECT_EQ(shipped.size(), 261u);
-  EXPECT_EQ(named, shipped);
+  const std::set<std::string> expected = ExpectedVoices();
+  EXPECT_EQ(expected.size(), 261u);
+  EXPECT_EQ(named, expected);
 }
 
 }  // namespace

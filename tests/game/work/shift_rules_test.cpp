@@ -51,6 +51,8 @@ TEST(ValidateShift, FirstFailingRuleGivesItsCodeAndMarks) {
        kCheckRowTooManyDaysOff, {0, 0, 0, 0, 1, 0, 0}},
       {"three off on day 4", Plan(723, {4, 1, 1, 1, 4, 2, 3}, {1, 1, 4, 2, 4, 3, 3}), kIds67, kCheckValid, {}},
       {"day 4 lacks job 2", Plan(723, {4, 1, 1, 1, 3, 2, 3}, {1, 1, 4, 2, 3, 3, 3}), kIds67, kCheckDayLacksJob, {}},
+      {"three off on exempt day 2 of week 813", Plan(813, {1, 0, 4, 0, 2, 3, 3}, {2, 0, 4, 0, 1, 1, 1}), kIds67,
+       kCheckValid, {}},
       {"no one in the second row", Plan(723, {4, 1, 1, 1, 2, 2, 3}, {0, 0, 0, 0, 0, 0, 0}), {{6, 0}}, kCheckValid,
        {0, 0, 0, 0, 0, 0, 0}},
   };
@@ -61,6 +63,10 @@ TEST(ValidateShift, FirstFailingRuleGivesItsCodeAndMarks) {
   // Row 3 takes job 1 instead of 2 on day 4.
   cases[6].record.Job(3, 4) = kJob1;
   cases[6].marks = {0, 0, 0, 0, 1, 0, 0};
+  // Row 1 is unassigned on day 2 of week 813; with it off too, day 2 has three off.
+  cases[7].record.Job(1, 2) = kJobDayOff;
+  cases[7].code = kCheckDayTooManyOff;
+  cases[7].marks = {0, 0, 1, 0, 0, 0, 0};
   for (const Case& c : cases) {
     FakeWorkVariables vars;
     int32_t marks[kShiftMarks] = {};
@@ -251,6 +257,57 @@ TEST(AutoAssignShift, NoOneInASupportSlotTouchesNoRow) {
       const bool planned = row == ids.id[0] - 1 || row == ids.id[1] - 1;
       if (row >= 1 && row <= 4) continue;
       EXPECT_EQ(CountRow(g.record, row).jobs[0], planned ? 0 : 7) << "row " << row;
+    }
+  }
+}
+
+TEST(RankShiftJobs, LargestFirstSmallestThirdTiesToTheLaterParameter) {
+  struct Case {
+    int32_t params[3];
+    ShiftJobRanks ranks;
+  } cases[] = {
+      {{90, 10, 20}, {1, 3, 2}}, {{10, 90, 20}, {2, 3, 1}}, {{10, 20, 90}, {3, 2, 1}},
+      {{30, 50, 50}, {3, 2, 1}}, {{50, 50, 30}, {2, 1, 3}}, {{50, 30, 50}, {3, 1, 2}},
+      {{30, 30, 50}, {3, 1, 2}}, {{50, 30, 30}, {1, 2, 3}}, {{40, 40, 40}, {3, 1, 3}},
+      {{-1, 5, 7}, {1, 3, 2}},  // -1 is the largest unsigned value
+  };
+  for (const Case& c : cases) {
+    const ShiftJobRanks r = RankShiftJobs(c.params);
+    EXPECT_EQ(r.first, c.ranks.first) << c.params[0] << "," << c.params[1] << "," << c.params[2];
+    EXPECT_EQ(r.second, c.ranks.second) << c.params[0] << "," << c.params[1] << "," << c.params[2];
+    EXPECT_EQ(r.third, c.ranks.third) << c.params[0] << "," << c.params[1] << "," << c.params[2];
+  }
+}
+
+TEST(DrawShiftJob, RedrawsCappedJobsAndStaysBounded) {
+  const ShiftJobRanks ranks = {1, 2, 3};  // caps 1, Q - 1, Q
+  struct Case {
+    const char* name;
+    int32_t counts[4];
+    int32_t q;
+    std::vector<uint32_t> source;
+    int32_t job;
+    size_t draws;  // 0 for a source stuck on capped jobs: a bounded number
+  } cases[] = {
+      {"first draw open", {0, 0, 0, 0}, 3, {0}, 1, 1},
+      {"job 1 at cap 1, redrawn", {0, 1, 0, 0}, 3, {0, 3, 1}, 2, 3},
+      {"job 2 at cap Q - 1", {0, 1, 2, 0}, 3, {1, 2}, 3, 2},
+      {"job 3 under cap Q", {0, 0, 0, 2}, 3, {2}, 3, 1},
+      {"short week: job 2 capped at 1", {0, 0, 1, 0}, 2, {1, 4, 0}, 1, 3},
+      {"stuck on a capped job: lowest open rank", {0, 1, 0, 0}, 3, {0}, 3, 0},
+      {"stuck, only job 2 open", {0, 1, 0, 3}, 3, {0}, 2, 0},
+      {"every job at its cap: the third", {0, 1, 2, 3}, 3, {1}, 3, 0},
+      {"every job at its cap in a short week", {0, 1, 1, 2}, 2, {0}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    ShiftJobCounts counts;
+    for (int32_t j = 0; j < 4; ++j) counts.jobs[j] = c.counts[j];
+    TableRandom random(c.source);
+    EXPECT_EQ(DrawShiftJob(ranks, counts, c.q, random), c.job) << c.name;
+    if (c.draws != 0) {
+      EXPECT_EQ(random.draws, c.draws) << c.name;
+    } else {
+      EXPECT_LT(random.draws, 1000u) << c.name;
     }
   }
 }
