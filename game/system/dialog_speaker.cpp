@@ -1,12 +1,12 @@
 #include "game/system/dialog_speaker.h"
 
 #include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
 
 namespace {
 
-constexpr uint32_t kFirstHeroineRegister = 101;
 // The eighth heroine's route flags: her second voices when both are clear.
 constexpr uint32_t kRouteFlagA = 1706, kRouteFlagB = 2104;
 
