@@ -69,11 +69,11 @@ FadeStepVolumes FadeStep(int32_t kind, int32_t s, int32_t target) {
 }
 
 SoundFileAction SoundFileActionFor(const char* name) {
-  static const char* const kStops[] = {"0.mp2", "0.wav", "1.mp2", "1.wav"};
-  for (const char* stop : kStops) {
-    if (std::strcmp(name, stop) == 0) return SoundFileAction::kStop;
-  }
-  if (std::strcmp(name, "2.mp2") == 0 || std::strcmp(name, "2.wav") == 0) return SoundFileAction::kReplay;
+  // A digit with a sound extension is a command word, not a file.
+  const bool word =
+      std::strlen(name) == 5 && (std::strcmp(name + 1, ".mp2") == 0 || std::strcmp(name + 1, ".wav") == 0);
+  if (word && (name[0] == '0' || name[0] == '1')) return SoundFileAction::kStop;
+  if (word && name[0] == '2') return SoundFileAction::kReplay;
   return SoundFileAction::kPlay;
 }
 
