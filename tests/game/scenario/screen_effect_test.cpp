@@ -3,6 +3,7 @@
 // and alphas as the device records them.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +219,135 @@ TEST_F(EffectTest, EyecatchSlidesAcrossOrEndsAtOnceWhileSkipping) {
     video_.onUpdate = nullptr;
     Records().message->skipState = 0;
   }
+}
+
+// The temp layer moves only to its six orders, once each; a missing picture
+// loads nothing.
+TEST_F(EffectTest, TempLayerParksAtItsSixOrders) {
+  ScriptContext context;
+  Scene scene(context);
+  TempLayer& temp = scene.tempLayer;
+  LayerInfo info{};
+  const struct {
+    int32_t index;
+    int answer;
+    int32_t number;  // the layer's number afterwards
+  } steps[] = {{6, 0, 10003}, {-1, 0, 10003}, {0, 0, 10003}, {5, 1, 3000001}, {5, 0, 3000001}, {2, 1, 901}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(temp.SetOrder(step.index), step.answer) << step.index;
+    ASSERT_TRUE(Layer("EF_TEMPLAYER", &info));
+    EXPECT_EQ(info.number, step.number) << step.index;
+  }
+  EXPECT_EQ(temp.Load(0, "NOPICTURE"), 0);
+  video_.pictures["BG01.MCG"] = {800, 600, std::vector<uint32_t>(800 * 600, 0xFF112233)};
+  EXPECT_EQ(temp.Load(0, "BG01"), 1);
+  EXPECT_EQ(video_.PixelAt(info.shown, 10, 10), 0xFF112233u);
+  temp.Show(128);
+  temp.Reset();
+  ASSERT_TRUE(Layer("EF_TEMPLAYER", &info));
+  EXPECT_EQ(info.visible, 0);
+  EXPECT_EQ(info.alpha, 255);
+  EXPECT_EQ(video_.PixelAt(info.shown, 10, 10), 0xFF000000u);
+}
+
+// A mask extend whose one call object runs for `frames` pumps once started,
+// recording its commands and controls.
+class RecordingMask final : public _IExtend {
+ public:
+  explicit RecordingMask(frameworktest::MemoryVideo& video) : video_(video) {}
+  int Destroy() override { return 0; }
+  int Create(void** out, uint32_t key) override {
+    keys.push_back(key);
+    *out = &object_;
+    return 0;
+  }
+  int Release(void*) override {
+    ++released;
+    return 0;
+  }
+  int Call(void*, int command, ...) override {
+    va_list arguments;
+    va_start(arguments, command);
+    if (command == kMaskCommandLoad) masks.push_back(va_arg(arguments, const char*));
+    else calls.push_back({command, va_arg(arguments, int)});
+    va_end(arguments);
+    return 0;
+  }
+  int IsRunning(void*, int*) override { return video_.frames - startedAt_ < frames ? 0 : 1; }
+  int Control(void*, int code) override {
+    controls.push_back(code);
+    if (code == int(kTransitionStart)) startedAt_ = video_.frames;
+    if (code == int(kTransitionFinish)) startedAt_ = -1000;
+    return 0;
+  }
+  _IExtendCall* Object() { return reinterpret_cast<_IExtendCall*>(&object_); }
+
+  int frames = 10;
+  std::vector<uint32_t> keys;
+  std::vector<std::string> masks;
+  std::vector<std::pair<int, int>> calls;
+  std::vector<int> controls;
+  int released = 0;
+
+ private:
+  frameworktest::MemoryVideo& video_;
+  int object_ = 0;
+  int startedAt_ = -1000;
+};
+
+// The transition follows the effect layer to its orders and wipes it away:
+// to its end, at once on a right click, or not at all while skipping.
+TEST_F(EffectTest, MaskTransitionFollowsTheLayerAndEndsEarly) {
+  RecordingMask mask(video_);
+  Framework().extend = &mask;
+  const struct {
+    int clickAt;  // -1 none
+    int32_t skipState;
+    int frames;
+    std::vector<int> controls;
+  } cases[] = {
+      {-1, 0, 10, {0, 0, 2}},
+      {3, 0, 3, {0, 2, 0, 2}},
+      {-1, 2, 0, {0, 2}},
+  };
+  for (const auto& c : cases) {
+    mask.controls.clear();
+    mask.calls.clear();
+    video_.attaches.clear();
+    {
+      ScriptContext context;
+      Scene scene(context);
+      EXPECT_EQ(mask.keys.back(), kMaskExtendKey);
+      const auto attached = frameworktest::MemoryVideo::Attach{1110001, mask.Object(), kExtendAttach};
+      EXPECT_EQ(video_.attaches, (std::vector<frameworktest::MemoryVideo::Attach>{attached}));
+      EXPECT_EQ(scene.effect.PrepareMask(1, "MASK01", 0xFFFFFF), 1);
+      EXPECT_EQ(mask.masks.back(), "MASK01");
+      EXPECT_EQ(Records().message->effectColour, 0xFFFFFF);
+      EXPECT_EQ(Records().message->effectOrder, 1);
+      ASSERT_EQ(video_.attaches.size(), 3u);
+      EXPECT_EQ(video_.attaches[1], (frameworktest::MemoryVideo::Attach{1110001, mask.Object(), kExtendDetach}));
+      EXPECT_EQ(video_.attaches[2], (frameworktest::MemoryVideo::Attach{10001, mask.Object(), kExtendAttach}));
+      Records().message->skipState = c.skipState;
+      video_.frames = 0;
+      services_.onPoll = [&](int frame) {
+        if (frame == c.clickAt) services_.Release(kInputRightButton);
+      };
+      EXPECT_EQ(scene.effect.RunMaskTransition(scene.inputRecord, 8, 0), 1);
+      EXPECT_EQ(video_.frames, c.frames) << c.clickAt << " " << c.skipState;
+      EXPECT_EQ(mask.controls, c.controls) << c.clickAt << " " << c.skipState;
+      EXPECT_EQ(mask.calls, (std::vector<std::pair<int, int>>{{kMaskCommandDirection, 0}, {kMaskCommandSpeed, 8},
+                                                               {kMaskCommandDirection, 1}}));
+      LayerInfo info{};
+      ASSERT_TRUE(Layer("EF_BASE3", &info));
+      EXPECT_EQ(info.visible, 0);
+      EXPECT_EQ(Records().message->effectShown, 0);
+      EXPECT_EQ(video_.PixelAt(info.shown, 5, 5), 0xFFFFFFFFu);
+      Records().message->skipState = 0;
+      services_.onPoll = nullptr;
+    }
+    EXPECT_GE(mask.released, 1);
+  }
+  Framework().extend = nullptr;
 }
 
 TEST_F(EffectTest, DisplayEffectCommandSetsEffectOrTint) {
