@@ -1,6 +1,7 @@
 #include "game/scenario/game_commands.h"
 
 #include "game/scenario/choice_window.h"
+#include "game/scenario/command_arguments.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
@@ -25,12 +26,6 @@ const GameCommand kScenePresets[kScenePresetCount] = {
     CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn};
 const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
 
-int32_t IntArgument(const ScriptContext& context, uint32_t index) {
-  int32_t value = 0;
-  context.GetArgInt(index, &value);
-  return value;
-}
-
 }  // namespace
 
 const GameCommand GameCommandTable[kGameCommandCount] = {
@@ -51,18 +46,18 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdStandIn,        // 14 chip select
     CmdStandIn,        // 15 ending
     CmdStandIn,        // 16 chip select
-    CmdStandIn,        // 17 eyecatch
+    CmdEyecatch,       // 17
     CmdStandIn,        // 18 background change
-    CmdStandIn,        // 19 quake
-    CmdStandIn,        // 20 flash
-    CmdStandIn,        // 21 standing-character effect
+    CmdQuake,          // 19
+    CmdFlash,          // 20
+    CmdBustupEffect,   // 21
     CmdWait,           // 22
     CmdReturnToTitle,  // 23
     CmdStandIn,        // 24 mask background
     CmdStandIn,        // 25 shift results
     CmdClearFlag302,   // 26
-    CmdStandIn,        // 27 sound file
-    CmdStandIn,        // 28 sound control
+    CmdSoundFile,      // 27
+    CmdSoundControl,   // 28
     CmdStandIn,        // 29 opening movie
     CmdStandIn,        // 30 day checkpoint
 };

@@ -16,6 +16,10 @@ uint32_t RegisterMath(uint32_t x, int32_t operation, uint32_t v) {
   }
 }
 
+bool SkippingInEffect(int32_t skipState, int32_t messageRead) {
+  return skipState == 2 || (skipState == 1 && messageRead);
+}
+
 uint32_t RegisterMathResult(uint32_t r, uint32_t x, int32_t operation, uint32_t v) {
   const uint32_t result = RegisterMath(x, operation, v);
   return r == kConditionValueRegister && result > kConditionMax ? kConditionMax : result;

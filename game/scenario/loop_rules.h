@@ -13,6 +13,10 @@ uint32_t RegisterMath(uint32_t x, int32_t operation, uint32_t v);
 // The result as stored into register r.
 uint32_t RegisterMathResult(uint32_t r, uint32_t x, int32_t operation, uint32_t v);
 
+// Whether skipping is in effect without Ctrl: every message (skip state 2)
+// or a read one (skip state 1).
+bool SkippingInEffect(int32_t skipState, int32_t messageRead);
+
 struct AutoAdvanceState {
   bool resume;       // autoResume: a dialog interrupted, 90 frames
   bool voicePlayed;  // the message's voice was started and has ended

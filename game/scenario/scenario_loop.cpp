@@ -69,9 +69,7 @@ class Loop {
     message_.skipState = 0;
     scene_.messageWindow.SetButton(kLookNormal, kSkipButton);
   }
-  bool SkippingInEffect() const {
-    return message_.skipState == 2 || (message_.skipState == 1 && message_.messageRead);
-  }
+  bool SkippingInEffect() const { return ::SkippingInEffect(message_.skipState, message_.messageRead); }
   // The pressed look, a frame and a short pause before a screen opens.
   void PressForScreen(int32_t button, bool hideCursor);
   int OpenHistory();

@@ -7,6 +7,9 @@
 
 #include "game/scenario/choice_window.h"
 #include "game/scenario/scene_stand_ins.h"
+#include "game/scenario/screen_effect.h"
+#include "game/scenario/sound_channels.h"
+#include "game/scenario/temp_layer.h"
 #include "game/system/dialog_scene.h"
 #include "game/system/input_state.h"
 #include "game/system/message_log_holder.h"

@@ -7,25 +7,11 @@
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
-// SoundChannels
-
-SoundChannels::SoundChannels() : voice_(400, "MMEDIA_VOICE"), system_(1000, "MM_SYSTEMSE") {}
-
-void SoundChannels::Stop(int32_t n) {
-  if (n == 4 && voice_.GetState() > 0) voice_.Command(kAudioStop);
-}
-
-int SoundChannels::GetState(int32_t n) {
-  if (n != 4) return kAudioStopped;
-  const int state = voice_.GetState();
-  return state < 0 ? kAudioStopped : state;
-}
-
-int SoundChannels::UpdateFade(Scene&) { return 0; }
-
 // BackgroundView
 
 void BackgroundView::Hide() {}
+int BackgroundView::Show(const char*) { return 1; }
+void BackgroundView::SelectForCapture() {}
 
 // BustupView
 
@@ -33,6 +19,9 @@ void BustupView::StopLipSync() {}
 void BustupView::HideAll() {}
 void BustupView::UpdateEmotions() {}
 void BustupView::ClearEmotionsOnAdvance() {}
+int BustupView::Show(const char*, int32_t, Scene&) { return 1; }
+int BustupView::Swap(const char*, const char*, Scene&) { return 1; }
+void BustupView::SelectForCapture() {}
 
 // MessageWindow
 
@@ -72,21 +61,7 @@ void InfoWindow::SetTranslucent(int32_t) {}
 void InfoWindow::UpdateAlpha(int32_t, int32_t) {}
 void InfoWindow::DrawDate(int32_t, int32_t) {}
 int InfoWindow::RollMoney(int32_t, int32_t, _AUDIOCHANNEL&) { return 1; }
-
-// ScreenEffect
-
-void ScreenEffect::Show(int32_t) {}
-void ScreenEffect::SetOrder(int32_t, int32_t) {}
-int ScreenEffect::FadeIn(_INPUTSTATE&, int32_t, int32_t) { return 1; }
-void ScreenEffect::Fill(uint32_t) {}
-void ScreenEffect::SetAlpha(int32_t) {}
-
-// TempLayer
-
-void TempLayer::Reset() {}
-int TempLayer::Load(int32_t, const char*) { return 1; }
-int TempLayer::SetOrder(int32_t) { return 1; }
-void TempLayer::Show(int32_t) {}
+int InfoWindow::ShowSite() { return 1; }
 
 int CmdMessage(ScriptContext& context, Scene& scene) {
   MessageState& message = *Records().message;

@@ -2,8 +2,7 @@
 // The scene's parts that the runtime core drives but that are built
 // elsewhere: each keeps only the operations the core calls, with the names
 // and arguments of the real part, and does the least that keeps the core's
-// rules honest (no pictures, no sound of their own beyond the voice and
-// system channels the loop and the dialogs ask about).
+// rules honest (no pictures and no sound of their own).
 #include <cstdint>
 
 #include "game/system/audio_channels.h"
@@ -11,28 +10,14 @@
 class Scene;
 class _INPUTSTATE;
 
-// Channels 1..5 of the script, the voice among them, and the system channel.
-class SoundChannels {
- public:
-  SoundChannels();
-
-  // Stops script channel n (1..5) when it plays.
-  void Stop(int32_t n);
-  // kAudioStopped, kAudioPlaying or kAudioPaused of script channel n.
-  int GetState(int32_t n);
-  // One step of an armed fade; 0 when none is armed.
-  int UpdateFade(Scene& scene);
-  _AUDIOCHANNEL& System() { return system_; }
-
- private:
-  _AUDIOCHANNEL voice_;
-  _AUDIOCHANNEL system_;
-};
-
 class BackgroundView {
  public:
   // The background layer hidden.
   void Hide();
+  // Shows the picture and records it; 0 when it is missing.
+  int Show(const char* name);
+  // A shown background's layer selected for screen capture.
+  void SelectForCapture();
 };
 
 class BustupView {
@@ -43,6 +28,11 @@ class BustupView {
   void HideAll();
   void UpdateEmotions();
   void ClearEmotionsOnAdvance();
+  // One character at a place, or a pair; 0 when a picture is missing.
+  int Show(const char* name, int32_t place, Scene& scene);
+  int Swap(const char* left, const char* right, Scene& scene);
+  // Every shown character's layer selected for screen capture.
+  void SelectForCapture();
 };
 
 class MessageWindow {
@@ -84,33 +74,10 @@ class InfoWindow {
   void UpdateAlpha(int32_t x, int32_t y);
   void DrawDate(int32_t date, int32_t weekday);
   int RollMoney(int32_t money, int32_t animate, _AUDIOCHANNEL& channel);
+  // The location panel follows the recorded background.
+  int ShowSite();
 
   int32_t shown = 1;  // the window's own flag
-};
-
-class ScreenEffect {
- public:
-  void Show(int32_t flag);
-  // The effect layer's normal order (a 0), or raised below the windows;
-  // `effectOrder` = value.
-  void SetOrder(int32_t a, int32_t value);
-  // The effect layer's alpha rises by `step` a frame to cover the screen; 0
-  // when the frame pump failed.
-  int FadeIn(_INPUTSTATE& input, int32_t step, int32_t forced);
-  // The effect layer's own surface filled, and its alpha.
-  void Fill(uint32_t colour);
-  void SetAlpha(int32_t alpha);
-};
-
-class TempLayer {
- public:
-  void Reset();
-  // Colour -1 captures the screen into the layer's surface.
-  int Load(int32_t colour, const char* picture);
-  // Moves the layer to the order of `index`; 0 when it is there already.
-  int SetOrder(int32_t index);
-  // Shows the layer at `alpha`.
-  void Show(int32_t alpha);
 };
 
 class ChipPanel {};

@@ -65,6 +65,8 @@ class ScriptContext {
   // another kind than asked leaves out unchanged.
   int GetArgString(uint32_t index, const char** out) const;
   int GetArgInt(uint32_t index, int32_t* out) const;
+  // How many arguments the last command has, its id included.
+  uint32_t ArgumentCount() const { return step_.argumentCount; }
 
   // Loads a script as the main script (it runs when stepped); 0 when no file
   // of that name is found.

@@ -152,6 +152,40 @@ stop
   EXPECT_EQ(last.registers.at(161), 100);
 }
 
+// The screen effects and the sound channels in the real program: a slow
+// flash of three lasts about a second of the game clock, a window quake
+// walks its sixteen places a frame or more each, and the first music plays
+// and fades out; the return to the title fades and the program ends.
+TEST_F(ScenarioProgram, EffectAndSoundCommandsRunOnTheGameClock) {
+  Stage("effects", R"(
+command 26
+command 20 16777215 3 1
+command 26
+command 19 3 2
+command 26
+expr s12 "BGM_01.mp2" =
+command 27 1
+command 28 3 1 1
+command 22 3500 1
+command 26
+command 23
+stop
+)");
+  SetVariables(nullptr, "");
+  const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<TracedCommand> commands = Commands();
+  ASSERT_EQ(commands.size(), 10u);
+  EXPECT_EQ(commands[1].id, 20);
+  EXPECT_GE(commands[2].ms - commands[1].ms, 850u);
+  EXPECT_LE(commands[2].ms - commands[1].ms, 1200u);
+  EXPECT_EQ(commands[3].id, 19);
+  EXPECT_GE(commands[4].frame - commands[3].frame, 16u);
+  EXPECT_GE(commands[4].ms - commands[3].ms, 240u);
+  EXPECT_EQ(commands[9].id, 23);
+}
+
 // Each visible window of the game process.
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
   DWORD process = 0;

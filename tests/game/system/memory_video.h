@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/system/framework_host.h"
@@ -161,7 +162,10 @@ class MemoryVideo final : public _ISurface,
   }
   int GetLayerInfoByName(const char* name, LayerInfo* out) override { return layers_.GetLayerInfoByName(name, out); }
   int GetLayerInfo(uint32_t number, LayerInfo* out) override { return layers_.GetLayerInfo(number, out); }
-  int SetBrightness(int32_t, uint32_t, uint32_t) override { return 0; }
+  int SetBrightness(int32_t level, uint32_t colour, uint32_t) override {
+    brightness.push_back({level, colour});
+    return 0;
+  }
   int SetClearFrame(int32_t) override { return 0; }
 
   // _IVideoRenderer: the record fields the info queries read.
@@ -348,6 +352,7 @@ class MemoryVideo final : public _ISurface,
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
+  std::vector<std::pair<int32_t, uint32_t>> brightness;  // level, colour of each SetBrightness
   int frames = 0;
   std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
