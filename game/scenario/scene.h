@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "game/scenario/choice_window.h"
+#include "game/scenario/info_window.h"
+#include "game/scenario/message_window.h"
 #include "game/scenario/scene_stand_ins.h"
 #include "game/system/dialog_scene.h"
 #include "game/system/input_state.h"
