@@ -19,6 +19,8 @@ constexpr int32_t kCommaX = 80, kCommaY = 142, kBlankX = 90;
 constexpr int32_t kCommaWidth = 8, kCommaHeight = 10;
 constexpr int32_t kSheetCommaX = 120;
 constexpr const char* kStartPlace = "fr_ad624";
+// Capture selection of the base and, through it, of its parts.
+constexpr uint32_t kSelectWithChildren = 2;
 
 uint32_t Clock() {
   uint32_t now = 0;
@@ -35,8 +37,8 @@ void Clear(_FILESURFACE& surface) {
 int32_t InfoSwitch() { return Records().config->infoWindowOn; }
 
 void CopyPlaceName(const char* picture) {
-  MenuButtonState& buttons = *Records().buttons;
-  CopyIntoField(buttons.placeName, sizeof buttons.placeName, picture, true);
+  MenuButtonState* buttons = Records().buttons;
+  if (buttons) CopyIntoField(buttons->placeName, sizeof buttons->placeName, picture, true);
 }
 
 }  // namespace
@@ -94,7 +96,7 @@ void InfoWindow::UpdateAlpha(int32_t x, int32_t y) {
 }
 
 void InfoWindow::SelectForCapture() {
-  if (MayBeSeen()) SelectLayerForCapture(&base_, 1);
+  if (MayBeSeen()) SelectLayerForCapture(&base_, kSelectWithChildren);
 }
 
 void InfoWindow::ShowSitePicture(const char* picture) {

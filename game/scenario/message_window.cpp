@@ -21,7 +21,7 @@ constexpr int32_t kBarY = 2;
 constexpr int32_t kGaugeFrameY = 12;
 constexpr int32_t kGaugeFrameWidth = 18;
 constexpr int32_t kGaugeFrameHeight = 16;
-constexpr int32_t kGaugeFrameCount = 3;
+constexpr int32_t kGaugeFrameCount = 4;
 constexpr uint32_t kGaugeFrameMs = 100;
 
 // Shared by every caller: the cursor blinks on one clock.
@@ -143,8 +143,7 @@ void MessageWindow::SetAlpha(int32_t alpha) {
 
 void MessageWindow::Show(int32_t flag) {
   MenuButtonState& buttons = *Records().buttons;
-  baseShown = flag && buttons.windowAllowed ? 1 : 0;
-  base_.Show(uint32_t(baseShown));
+  base_.Show(flag && buttons.windowAllowed ? 1 : 0);
   buttons.windowShown = flag;
 }
 

@@ -44,7 +44,6 @@ class MessageWindow {
   int AnimateGauge(int32_t value, int32_t animate, _INPUTSTATE& input, _AUDIOCHANNEL& channel);
 
   int32_t cursorShown = 0;
-  int32_t baseShown = 0;
 
  private:
   void DrawButton(int32_t button, int32_t column);
