@@ -90,7 +90,7 @@ void InfoWindow::Show(int32_t flag) {
 void InfoWindow::SetTranslucent(int32_t flag) { base_.SetAlpha(flag == 1 ? 128 : 255); }
 
 void InfoWindow::UpdateAlpha(int32_t x, int32_t y) {
-  if (!MayBeSeen()) return;
+  if (!(shown && InfoSwitch())) return;
   const bool over = window_.HitTest(uint32_t(x), uint32_t(y)) != 0;
   base_.SetAlpha(over || !Records().buttons->infoTranslucent ? 255 : 128);
 }

@@ -155,6 +155,33 @@ TEST_F(InfoWindowTest, SiteFollowsTheBackground) {
   EXPECT_TRUE(video_.HiddenItself("FRM_INFOWINBASE"));
 }
 
+struct AlphaCase {
+  int32_t x, y;
+  int32_t translucent;  // infoTranslucent
+  int32_t alpha;        // of the base afterwards
+};
+
+class InfoAlphaTest : public InfoWindowTest, public ::testing::WithParamInterface<AlphaCase> {};
+
+TEST_P(InfoAlphaTest, OpaqueUnderTheMouse) {
+  const AlphaCase& c = GetParam();
+  ScriptContext context;
+  LoadMain(context, "stop\n");
+  Scene scene(context);
+  scene.infoWindow.SetTranslucent(1);
+  Records().buttons->infoTranslucent = c.translucent;
+  scene.infoWindow.UpdateAlpha(c.x, c.y);
+  LayerInfo info{};
+  ASSERT_EQ(Framework().videoLayer->GetLayerInfoByName("FRM_INFOWINBASE", &info), 0);
+  EXPECT_EQ(info.alpha, c.alpha);
+}
+
+// The panel covers (0, 4) to (159, 163) on the screen.
+INSTANTIATE_TEST_SUITE_P(Points, InfoAlphaTest,
+                         ::testing::Values(AlphaCase{10, 10, 1, 255}, AlphaCase{159, 163, 1, 255},
+                                           AlphaCase{10, 2, 1, 128}, AlphaCase{300, 100, 1, 128},
+                                           AlphaCase{300, 100, 0, 255}));
+
 struct PageCase {
   int32_t skipState;
   bool turns;
