@@ -155,6 +155,32 @@ TEST_F(InfoWindowTest, SiteFollowsTheBackground) {
   EXPECT_TRUE(video_.HiddenItself("FRM_INFOWINBASE"));
 }
 
+struct LoadedSiteCase {
+  const char* background;
+  int32_t shown;
+};
+
+class LoadedSiteTest : public InfoWindowTest, public ::testing::WithParamInterface<LoadedSiteCase> {};
+
+// After a load the saved place name gives the picture, whatever the
+// background; the background only decides the window's own flag.
+TEST_P(LoadedSiteTest, SavedPlaceAfterALoad) {
+  const LoadedSiteCase& c = GetParam();
+  ScriptContext context;
+  LoadMain(context, "stop\n");
+  Scene scene(context);
+  Records().state->loadChosen = 1;
+  std::strcpy(Records().buttons->placeName, "fr_ad605");
+  std::strcpy(Records().background->name, c.background);
+  EXPECT_EQ(scene.infoWindow.ShowSite(), 1);
+  EXPECT_EQ(scene.infoWindow.shown, c.shown);
+  EXPECT_EQ(LayerPixel("FRM_INFO_SITE", 0, 0), kOpaque | 605u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, LoadedSiteTest,
+                         ::testing::Values(LoadedSiteCase{"BG_02", 1}, LoadedSiteCase{"EV_0101", 0},
+                                           LoadedSiteCase{"", 0}));
+
 struct AlphaCase {
   int32_t x, y;
   int32_t translucent;  // infoTranslucent
