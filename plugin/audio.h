@@ -16,7 +16,8 @@ inline constexpr uint32_t kAudioStop = 0;
 inline constexpr uint32_t kAudioPlay = 1;
 inline constexpr uint32_t kAudioPause = 2;
 inline constexpr uint32_t kAudioLoop = 0x80000000;  // with kAudioPlay
-// With kAudioPlay: a speaker's voice (the game's mark; the device plays it once).
+// With kAudioPlay: a speaker's voice, whose level drives the lip sync (the
+// device plays it once).
 inline constexpr uint32_t kAudioVoice = 0x40000000;
 
 // Modes of _IAudioLayer::Update.

@@ -1,6 +1,7 @@
 #include "game/scenario/game_commands.h"
 
 #include "game/scenario/choice_window.h"
+#include "game/scenario/cmd_message.h"
 #include "game/scenario/command_arguments.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "game/scenario/choice_window.h"
+#include "game/scenario/info_window.h"
+#include "game/scenario/message_window.h"
 #include "game/scenario/scene_stand_ins.h"
 #include "game/scenario/screen_effect.h"
 #include "game/scenario/sound_channels.h"

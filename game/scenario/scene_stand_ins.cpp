@@ -16,6 +16,7 @@ void BackgroundView::SelectForCapture() {}
 // BustupView
 
 void BustupView::StopLipSync() {}
+void BustupView::UpdateLipSync(int32_t) {}
 void BustupView::HideAll() {}
 void BustupView::UpdateEmotions() {}
 void BustupView::ClearEmotionsOnAdvance() {}
@@ -23,66 +24,14 @@ int BustupView::Show(const char*, int32_t, Scene&) { return 1; }
 int BustupView::Swap(const char*, const char*, Scene&) { return 1; }
 void BustupView::SelectForCapture() {}
 
-// MessageWindow
-
-void MessageWindow::DrawText(int32_t, const char*, int32_t) {}
-void MessageWindow::DrawName(const char*) {}
-
-void MessageWindow::Show(int32_t flag) {
-  const MenuButtonState* buttons = Records().buttons;
-  baseShown = flag && (!buttons || buttons->windowAllowed) ? 1 : 0;
-}
-
-void MessageWindow::ShowCursor(int32_t flag) { cursorShown = flag ? 1 : 0; }
-void MessageWindow::BlinkCursor() {}
-int MessageWindow::HitButton(int32_t, int32_t) { return 0; }
-
-void MessageWindow::SetButton(int32_t look, int32_t button) {
-  MenuButtonState* buttons = Records().buttons;
-  if (!buttons || button < 1 || button > 4 || look < 0 || look > 2) return;
-  buttons->buttonState[button - 1] = look;
-}
-
-void MessageWindow::SetAlpha(int32_t) {}
-int MessageWindow::AnimateGauge(int32_t, int32_t, _INPUTSTATE&, _AUDIOCHANNEL&) { return 1; }
-int MessageWindow::IsTextComplete() { return 1; }
-void MessageWindow::CompleteText() {}
-
 // ChipSelectPanel
 
 void ChipSelectPanel::Show(int32_t) {}
 void ChipSelectPanel::Clear() {}
 int ChipSelectPanel::HoverAt(int32_t, int32_t) { return 0; }
 
-// InfoWindow
 
-void InfoWindow::Show(int32_t) {}
-void InfoWindow::SetTranslucent(int32_t) {}
-void InfoWindow::UpdateAlpha(int32_t, int32_t) {}
-void InfoWindow::DrawDate(int32_t, int32_t) {}
-int InfoWindow::RollMoney(int32_t, int32_t, _AUDIOCHANNEL&) { return 1; }
-int InfoWindow::ShowSite() { return 1; }
-
-int CmdMessage(ScriptContext& context, Scene& scene) {
-  MessageState& message = *Records().message;
-  int32_t read = 0;
-  context.GetInt(kScriptFlag, kMessageReadFlag, &read);
-  message.messageRead = read;
-  const char* voice = nullptr;
-  const bool voiced = context.GetString(kScriptString, kVoiceFileSlot, &voice) == 1 && voice && voice[0];
-  message.voicePlayed = 0;
-  message.noVoice = voiced ? 0 : 1;
-  context.SetString(kScriptString, kVoiceFileSlot, "");
-  const bool skipping = message.skipState == 2 || (message.skipState == 1 && message.messageRead);
-  message.waitKind = skipping ? 0 : 1;
-  MenuButtonState& buttons = *Records().buttons;
-  if (buttons.windowAllowed == 0) {
-    buttons.windowAllowed = 1;
-    scene.messageWindow.Show(1);
-    buttons.windowShown = 1;
-  }
-  return 1;
-}
+int UpdateEmotionRequests(ScriptContext&, Scene&) { return 1; }
 
 int RunLogoSequence(Scene&, ScriptContext&) { return 1; }
 

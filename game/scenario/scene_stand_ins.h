@@ -24,6 +24,8 @@ class BustupView {
  public:
   // Lip sync off on every standing character.
   void StopLipSync();
+  // Lip sync on for the slot that shows character c (the voice's speaker).
+  void UpdateLipSync(int32_t c);
   // Every standing character hidden at once, their emotion marks cleared.
   void HideAll();
   void UpdateEmotions();
@@ -35,49 +37,12 @@ class BustupView {
   void SelectForCapture();
 };
 
-class MessageWindow {
- public:
-  void DrawText(int32_t fontSize, const char* text, int32_t centre);
-  void DrawName(const char* name);
-  void Show(int32_t flag);
-  void ShowCursor(int32_t flag);
-  void BlinkCursor();
-  // The "mes_clm" region under the point, 0 when none.
-  int HitButton(int32_t x, int32_t y);
-  // look 0 disabled, 1 normal, 2 pressed; records the button's state.
-  void SetButton(int32_t look, int32_t button);
-  void SetAlpha(int32_t alpha);
-  int AnimateGauge(int32_t value, int32_t animate, _INPUTSTATE& input, _AUDIOCHANNEL& channel);
-  // The typewriter text: complete, and completing it at once.
-  int IsTextComplete();
-  void CompleteText();
-
-  int32_t cursorShown = 0;
-  int32_t baseShown = 0;
-};
-
 class ChipSelectPanel {
  public:
   void Show(int32_t flag);
   void Clear();
   // The chip under the point, 0 when none.
   int HoverAt(int32_t x, int32_t y);
-};
-
-class InfoWindow {
- public:
-  // The visibility rule with `flag` for "shown".
-  void Show(int32_t flag);
-  // Base alpha 128 with flag 1, else 255.
-  void SetTranslucent(int32_t flag);
-  // Base alpha by the point over the panel and `infoTranslucent`.
-  void UpdateAlpha(int32_t x, int32_t y);
-  void DrawDate(int32_t date, int32_t weekday);
-  int RollMoney(int32_t money, int32_t animate, _AUDIOCHANNEL& channel);
-  // The location panel follows the recorded background.
-  int ShowSite();
-
-  int32_t shown = 1;  // the window's own flag
 };
 
 class ChipPanel {};
@@ -99,6 +64,5 @@ int ChipSelectMade(Scene& scene, class ScriptContext& context);
 // The game commands, scene presets and sub-screens of later parts: 1.
 int CmdStandIn(class ScriptContext& context, Scene& scene);
 
-// Game command 0 until the message window is built: the wait fields of a
-// message whose text is complete at once.
-int CmdMessage(class ScriptContext& context, Scene& scene);
+// The emotion marks the script requested for the message just shown: 1.
+int UpdateEmotionRequests(class ScriptContext& context, Scene& scene);

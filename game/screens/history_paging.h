@@ -5,17 +5,12 @@
 #include <cstdint>
 
 #include "game/system/message_log_holder.h"
+#include "plugin/backlog_extra.h"
 
 inline constexpr uint32_t kHistoryRows = 7;
 
 // The extra record the message window appends with every log entry.
-struct HistoryEntryExtra {
-  char speaker[20];  // not terminated when full
-  char voice[16];    // not terminated when full
-  int32_t fontSize;
-  int32_t centred;
-};
-static_assert(sizeof(HistoryEntryExtra) == kBacklogExtraBytes);
+using HistoryEntryExtra = BacklogExtra;
 
 // first (entries scrolled back from the newest) of the oldest view.
 inline uint32_t HistoryOldestFirst(uint32_t count) { return count > kHistoryRows ? count - kHistoryRows : 0; }

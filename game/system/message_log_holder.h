@@ -4,11 +4,12 @@
 // record of extra data that the message window fills before every append.
 #include <cstdint>
 
+#include "plugin/backlog_extra.h"
 #include "plugin/script.h"
 
 class ScriptContext;
 
-inline constexpr uint32_t kBacklogExtraBytes = 44;
+inline constexpr uint32_t kBacklogExtraBytes = sizeof(BacklogExtra);
 
 class _BACKLOG {
  public:

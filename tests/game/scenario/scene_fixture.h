@@ -79,7 +79,10 @@ class SceneServices final : public _IAudioLayer,
   int GetStatus(int32_t, AudioStatus*) override { return -1; }
   int SetMasterVolume(int32_t) override { return 0; }
   int SetMasterPan(int32_t) override { return 0; }
-  int Command(int32_t, uint32_t) override { return 0; }
+  int Command(int32_t, uint32_t command) override {
+    audioCommands.push_back(command);
+    return 0;
+  }
   int GetState(int32_t id, int32_t* out) override {
     if (!audioLayers_.count(id)) return -1;
     *out = kAudioStopped;
@@ -171,11 +174,15 @@ class SceneServices final : public _IAudioLayer,
     return 0;
   }
   int StretchBlit(_MEDIARESOURCE*, _MEDIARESOURCE*, int32_t, int32_t, float, float) override { return 0; }
-  int DrawText(_MEDIARESOURCE*, const char* text, uint32_t, const SurfaceRect*, uint32_t) override {
+  int DrawText(_MEDIARESOURCE*, const char* text, uint32_t, const SurfaceRect*, uint32_t flags) override {
     texts.push_back(text);
+    textFlags.push_back(flags);
     return 0;
   }
-  int TextControl(_MEDIARESOURCE*, int32_t, int32_t) override { return 0; }
+  int TextControl(_MEDIARESOURCE*, int32_t operation, int32_t value) override {
+    if (operation == 1) textSpeeds.push_back(value);
+    return 0;
+  }
   int GetTextPending(_MEDIARESOURCE*, int32_t* shown) override {
     *shown = 0;
     return 0;
@@ -186,7 +193,10 @@ class SceneServices final : public _IAudioLayer,
   int32_t x = 0, y = 0, wheel = 0;
   int closeAtFrame = -1;
   std::vector<uint32_t> raised;
+  std::vector<uint32_t> audioCommands;  // every channel command word
   std::vector<std::string> texts;
+  std::vector<uint32_t> textFlags;   // with each text
+  std::vector<int32_t> textSpeeds;   // every typewriter speed set
 
  private:
   frameworktest::MemoryVideo& video_;

@@ -325,6 +325,12 @@ class MemoryVideo final : public _ISurface,
     Surface* surface = Find(handle);
     std::memcpy(&surface->pixels[size_t(y) * surface->object.pitch + size_t(x) * 4], &pixel, 4);
   }
+  // Whether the layer with that name was hidden itself (ShowLayer 0).
+  bool HiddenItself(const char* name) {
+    LayerInfo info{};
+    if (GetLayerInfoByName(name, &info) != 0) return false;
+    return (Record(uint32_t(info.number))->hidden & kLayerHiddenSelf) != 0;
+  }
   size_t LiveSurfaces() const { return surfaces_.size(); }
   size_t OpenLocks() const { return locks_.size(); }
 
