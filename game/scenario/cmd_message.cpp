@@ -6,7 +6,6 @@
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
-#include "game/system/framework_host.h"
 #include "game/system/script_context.h"
 #include "plugin/backlog_extra.h"
 #include "plugin/script.h"
