@@ -1,5 +1,6 @@
 #include "game/scenario/scene_stand_ins.h"
 
+#include "game/scenario/emotion_marks.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
@@ -26,13 +27,7 @@ int SoundChannels::UpdateFade(Scene&) { return 0; }
 // BackgroundView
 
 void BackgroundView::Hide() {}
-
-// BustupView
-
-void BustupView::StopLipSync() {}
-void BustupView::HideAll() {}
-void BustupView::UpdateEmotions() {}
-void BustupView::ClearEmotionsOnAdvance() {}
+int BackgroundView::Show(const char*) { return 1; }
 
 // MessageWindow
 
@@ -72,6 +67,7 @@ void InfoWindow::SetTranslucent(int32_t) {}
 void InfoWindow::UpdateAlpha(int32_t, int32_t) {}
 void InfoWindow::DrawDate(int32_t, int32_t) {}
 int InfoWindow::RollMoney(int32_t, int32_t, _AUDIOCHANNEL&) { return 1; }
+int InfoWindow::ShowSite() { return 1; }
 
 // ScreenEffect
 
@@ -106,6 +102,7 @@ int CmdMessage(ScriptContext& context, Scene& scene) {
     scene.messageWindow.Show(1);
     buttons.windowShown = 1;
   }
+  UpdateEmotionRequests(context, scene);
   return 1;
 }
 

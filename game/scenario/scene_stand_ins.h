@@ -33,16 +33,8 @@ class BackgroundView {
  public:
   // The background layer hidden.
   void Hide();
-};
-
-class BustupView {
- public:
-  // Lip sync off on every standing character.
-  void StopLipSync();
-  // Every standing character hidden at once, their emotion marks cleared.
-  void HideAll();
-  void UpdateEmotions();
-  void ClearEmotionsOnAdvance();
+  // The background picture shown and recorded.
+  int Show(const char* name);
 };
 
 class MessageWindow {
@@ -84,6 +76,8 @@ class InfoWindow {
   void UpdateAlpha(int32_t x, int32_t y);
   void DrawDate(int32_t date, int32_t weekday);
   int RollMoney(int32_t money, int32_t animate, _AUDIOCHANNEL& channel);
+  // The location panel of the recorded background.
+  int ShowSite();
 
   int32_t shown = 1;  // the window's own flag
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/system/framework_host.h"
+#include "plugin/media.h"
 #include "tests/video/fake_layer_platform.h"
 #include "video/surface_layout.h"
 #include "video/video_layers.h"
@@ -240,8 +241,16 @@ class MemoryVideo final : public _ISurface,
     return 0;
   }
   int DrawFrame(_MEDIARESOURCE*, uint32_t, int32_t, int32_t) override { return -1; }
-  int SetLipSync(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
-  int BindLipSync(_MEDIARESOURCE*, const LipSyncTable*) override { return -1; }
+  int SetLipSync(_MEDIARESOURCE* surface, int32_t, int32_t on) override {
+    lipSyncOn[surface] = on;
+    return 0;
+  }
+  // The frames of the last table bound to each surface.
+  int BindLipSync(_MEDIARESOURCE* surface, const LipSyncTable* table) override {
+    if (!table || table->frameCount < 1 || !table->frames) return -1;
+    boundFrames[surface].assign(table->frames, table->frames + table->frameCount);
+    return 0;
+  }
   int ReleaseAnimation(_MEDIARESOURCE*) override {
     ++animationsReleased;
     return 0;
@@ -352,6 +361,8 @@ class MemoryVideo final : public _ISurface,
   std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
+  std::map<_MEDIARESOURCE*, int32_t> lipSyncOn;
+  std::map<_MEDIARESOURCE*, std::vector<int32_t>> boundFrames;
   bool failLocks = false;
   bool failOpens = false;
   int created = 0;
