@@ -22,6 +22,7 @@ constexpr uint32_t kNightTint = 0xD0D0D0;
 constexpr int32_t kMenuCommand = 4;
 constexpr uint32_t kCaptureFlags = 2;
 constexpr int32_t kMaskNameLength = 6;
+constexpr char kMaskSuffix = '_';
 
 // Frames 0..5: the first three speak for one character, the last three for
 // the second speaker of the shared picture.
@@ -98,9 +99,10 @@ int BustupView::ReloadPicture(int32_t slot) {
   const BustupSlot& record = RecordOf(slot);
   if (record.name[0] == '\0') return 0;
   BustupLayer& pair = pairs_[slot];
+  // The mask is named by the character and costume: the first six letters and '_'.
   char mask[kMaskNameLength + 2] = {};
   std::strncpy(mask, record.name, kMaskNameLength);
-  std::strcat(mask, "_");
+  mask[std::strlen(mask)] = kMaskSuffix;
   pair.Picture().LoadInto(record.name);
   pair.Picture().LoadAlphaMask(0, 0, kBustupWidth, kBustupHeight, mask, 0, 0);
   pair.appliedEffect = 0;

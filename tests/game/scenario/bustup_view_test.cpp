@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,6 +248,58 @@ TEST_F(BustupTest, MouthsByCostumeAndPicturesWithoutOne) {
   scene.bustups.Show("BU_B03", kPlaceRight, nullptr);
   scene.bustups.Show("BU_B04", kPlaceRight, nullptr);
   EXPECT_EQ(video_.animationsReleased, released + 2);
+}
+
+TEST_F(BustupTest, MouthFramesStayWithinTheThreeOfTheList) {
+  const struct {
+    int32_t frames;
+    std::vector<int32_t> bound;
+  } cases[] = {{1, {0}}, {3, {0, 1, 2}}, {6, {0, 1, 2}}, {0, {}}};
+  for (const auto& c : cases) {
+    ScriptContext context;
+    Scene scene(context);
+    video_.animationFrames = c.frames;
+    video_.boundFrames.clear();
+    ASSERT_EQ(scene.bustups.Show("BU_B03", kPlaceRight, nullptr), 1);
+    EXPECT_EQ(video_.boundFrames[scene.bustups.Pair(0).Picture().GetHandle()], c.bound) << c.frames;
+  }
+}
+
+TEST_F(BustupTest, DisplayEffectsFilterThePictureAndNightDimsIt) {
+  AddPicture("BU_A01.MCG", 550, 600, 0xFFFF0000);
+  const struct {
+    int32_t type;
+    uint32_t tint;
+    const char* background;
+    int32_t command;
+    uint32_t colour;  // as the device takes it, 0xBBGGRR
+    bool grey;
+  } cases[] = {
+      {0, 0xFFFFFF, "BG_01N0", 0, 0xD0D0D0, false}, {0, 0xFFFFFF, "BG_01N1", 0, 0xFFFFFF, false},
+      {0, 0xFFFFFF, "BG_01N0", 4, 0xFFFFFF, false}, {0, 0xFF8000, "BG_01N0", 0, 0x0080FF, false},
+      {2, 0xFFFFFF, "BG_01N0", 0, 0xFFFFFF, true},  {9, 0xFFFFFF, "", 0, 0xFFFFFF, false},
+  };
+  for (const auto& c : cases) {
+    ScriptContext context;
+    Scene scene(context);
+    std::strcpy(Records().background->name, c.background);
+    Records().message->commandId = c.command;
+    ASSERT_EQ(scene.bustups.Show("BU_A01", kPlaceRight, nullptr), 1);
+    scene.bustups.ApplyEffect(c.tint, c.type, 0);
+    EXPECT_EQ(video_.colours[uint32_t(Info("BUSTUP_RIGHT").number)], c.colour) << c.type << " " << c.background;
+    const uint32_t pixel = video_.PixelAt(scene.bustups.Pair(0).Picture().GetHandle(), 100, 100);
+    const uint32_t red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF;
+    EXPECT_EQ(red == green, c.grey) << c.type << " " << std::hex << pixel;
+    EXPECT_EQ(scene.bustups.Pair(0).appliedEffect, c.type);
+    // Switching the effect off reloads the picture without its filter.
+    Records().message->bustupEffect = c.type;
+    scene.bustups.ApplyEffectAll(0, 0, 0xFFFFFF);
+    EXPECT_EQ(video_.PixelAt(scene.bustups.Pair(0).Picture().GetHandle(), 100, 100) & 0xFFFFFF, 0xFF0000u)
+        << c.type;
+    Records().message->bustupEffect = 0;
+    Records().message->commandId = 0;
+    scene.bustups.HideAll();
+  }
 }
 
 TEST_F(BustupTest, TheSharedPictureSpeaksForBothVoices) {

@@ -231,7 +231,7 @@ class MemoryVideo final : public _ISurface,
 
   // _ISurfaceAnimation: offsets kept, nothing drawn.
   int GetFrameCount(_MEDIARESOURCE*, int32_t* out) override {
-    *out = 1;
+    *out = animationFrames;
     return 0;
   }
   int GetFrameInfo(_MEDIARESOURCE*, uint32_t, uint32_t[5]) override { return -1; }
@@ -361,6 +361,7 @@ class MemoryVideo final : public _ISurface,
   std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
+  int32_t animationFrames = 1;  // what every animation reports
   std::map<_MEDIARESOURCE*, int32_t> lipSyncOn;
   std::map<_MEDIARESOURCE*, std::vector<int32_t>> boundFrames;
   bool failLocks = false;
