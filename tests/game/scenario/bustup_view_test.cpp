@@ -202,6 +202,60 @@ TEST_F(BustupTest, HidingLeavesASingleCharacterAtTheCentre) {
   }
 }
 
+TEST_F(BustupTest, ShowingACharacterAgainChangesMovesOrKeepsIt) {
+  const struct {
+    const char* name;
+    int32_t kind;
+    int frames;
+    std::vector<std::string> names;  // of slots 0..2 afterwards
+    std::vector<int32_t> places;
+  } cases[] = {
+      {"BU_A01", kPlaceRight, 0, {"BU_A01", "BU_B01", ""}, {1, 2, 3}},       // same picture, same place
+      {"BU_A02", kPlaceRight, 0, {"BU_A02", "BU_B01", ""}, {1, 2, 3}},       // new expression in place
+      {"BU_A01", kPlaceCentre, 34, {"BU_A01", "BU_B01", ""}, {3, 2, 1}},     // out, moved, in
+      {"BU_A02", kPlaceLeft, 34, {"BU_A02", "", ""}, {2, 1, 3}},             // B leaves with it
+  };
+  for (const auto& c : cases) {
+    ScriptContext context;
+    Scene scene(context);
+    ASSERT_EQ(scene.bustups.Show("BU_A01", kPlaceRight, nullptr), 1);
+    ASSERT_EQ(scene.bustups.Show("BU_B01", kPlaceLeft, nullptr), 1);
+    EXPECT_EQ(FramesOf([&] { EXPECT_EQ(scene.bustups.Show(c.name, c.kind, &scene), 1); }), c.frames)
+        << c.name << " at " << c.kind;
+    EXPECT_EQ((std::vector<std::string>{Slot(0).name, Slot(1).name, Slot(2).name}), c.names) << c.name;
+    EXPECT_EQ((std::vector<int32_t>{Slot(0).place, Slot(1).place, Slot(2).place}), c.places) << c.name;
+    EXPECT_EQ(CanvasX(0), float(PlaceX(Slot(0).place))) << c.name;
+    scene.bustups.HideAll();
+  }
+}
+
+TEST_F(BustupTest, PairsKeepTheCharactersAlreadyInPlace) {
+  const struct {
+    const char* left;
+    const char* right;
+    int frames;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"BU_B01", "BU_A02", 0, {"BU_A02", "BU_B01", ""}},   // both stay, A redrawn
+      {"BU_B01", "BU_O02", 34, {"BU_O02", "BU_B01", ""}},  // A leaves, O comes
+      {"BU_A01", "BU_B01", 34, {"BU_B01", "BU_A01", ""}},  // both change sides
+  };
+  for (const auto& c : cases) {
+    ScriptContext context;
+    Scene scene(context);
+    ASSERT_EQ(scene.bustups.Show("BU_A01", kPlaceRight, nullptr), 1);
+    ASSERT_EQ(scene.bustups.Show("BU_B01", kPlaceLeft, nullptr), 1);
+    EXPECT_EQ(FramesOf([&] { EXPECT_EQ(scene.bustups.Swap(c.left, c.right, &scene), 1); }), c.frames) << c.left;
+    EXPECT_EQ((std::vector<std::string>{Slot(0).name, Slot(1).name, Slot(2).name}), c.names) << c.left;
+    EXPECT_EQ(CanvasAlpha(0), 255);
+    EXPECT_EQ(CanvasAlpha(1), 255);
+  }
+  ScriptContext context;
+  Scene scene(context);
+  EXPECT_EQ(scene.bustups.Swap("BU_A01", "BU_Z01", &scene), 0);
+  EXPECT_EQ(Slot(1).shown, 0);
+}
+
 TEST_F(BustupTest, FadesTakeSeventeenFramesUnlessSkipping) {
   const struct {
     int32_t skipState, messageRead;
