@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenario/emotion_marks.h"
 #include "game/scenario/message_rules.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"

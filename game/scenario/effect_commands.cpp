@@ -135,9 +135,9 @@ struct EyecatchScene {
   void Show(Scene& scene) const {
     scene.background.Show(background.c_str());
     if (picture && second) {
-      scene.bustups.Swap(picture->c_str(), second->c_str(), scene);
+      scene.bustups.Swap(picture->c_str(), second->c_str(), &scene);
     } else if (picture) {
-      scene.bustups.Show(picture->c_str(), place, scene);
+      scene.bustups.Show(picture->c_str(), place, &scene);
     }
     scene.infoWindow.ShowSite();
   }

@@ -1,5 +1,6 @@
 #include "game/scenario/game_commands.h"
 
+#include "game/scenario/bustup_view.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/cmd_message.h"
 #include "game/scenario/command_arguments.h"
@@ -41,8 +42,8 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdStandIn,        // 8
     CmdStandIn,        // 9
     CmdStandIn,        // 10 background
-    CmdStandIn,        // 11 standing character
-    CmdStandIn,        // 12 background and standing character
+    CmdBustup,            // 11
+    CmdBackgroundBustup,  // 12
     CmdWindowSetting,  // 13
     CmdStandIn,        // 14 chip select
     CmdStandIn,        // 15 ending

@@ -90,12 +90,13 @@ int ResetSceneForTitle(Scene& scene, ScriptContext& context) {
   scene.messageWindow.Show(0);
   buttons.windowShown = 0;
   scene.infoWindow.Show(0);
+  scene.bustups.ApplyEffectAll(0, 0, 0xFFFFFF);
   if (records.background->shown) {
     scene.background.Hide();
     records.background->shown = 0;
   }
   scene.bustups.HideAll();
-  for (BustupSlot& slot : records.bustups->slot) slot.emotionKind = 0;
+  scene.bustups.Emotions().StopAll();
   FrameUpdateInfo(scene, 0);
   message.sceneBusy = 0;
   for (int32_t button = 1; button <= 4; ++button) scene.messageWindow.SetButton(1, button);

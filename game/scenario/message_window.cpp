@@ -24,10 +24,6 @@ constexpr int32_t kGaugeFrameHeight = 16;
 constexpr int32_t kGaugeFrameCount = 4;
 constexpr uint32_t kGaugeFrameMs = 100;
 
-// Shared by every caller: the cursor blinks on one clock.
-int32_t cursorFrame = 0;
-uint32_t cursorLastStep = 0;
-
 uint32_t Clock() {
   uint32_t now = 0;
   Framework().timer->GetClock(&now);
@@ -154,10 +150,10 @@ void MessageWindow::ShowCursor(int32_t flag) {
 
 void MessageWindow::BlinkCursor() {
   const uint32_t now = Clock();
-  if (!CursorStepDue(now, cursorLastStep)) return;
-  cursorFrame = NextCursorFrame(cursorFrame);
-  cursorLastStep = now;
-  cursor_.GetSurface().Blit(0, 0, kCursorWidth, kCursorHeight, &cursorSheet_, cursorFrame * kCursorWidth, 0);
+  if (!CursorStepDue(now, cursorLastStep_)) return;
+  cursorFrame_ = NextCursorFrame(cursorFrame_);
+  cursorLastStep_ = now;
+  cursor_.GetSurface().Blit(0, 0, kCursorWidth, kCursorHeight, &cursorSheet_, cursorFrame_ * kCursorWidth, 0);
 }
 
 int MessageWindow::HitButton(int32_t x, int32_t y) {

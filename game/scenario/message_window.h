@@ -66,4 +66,7 @@ class MessageWindow {
   _CLICKMAP clickMap_;
   int32_t segments_ = 7;
   int32_t hovered_ = 0;
+  // The blink cursor's frame and the clock of its last step.
+  int32_t cursorFrame_ = 0;
+  uint32_t cursorLastStep_ = 0;
 };

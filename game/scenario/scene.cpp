@@ -4,7 +4,7 @@
 #include "game/screens/game_records.h"
 #include "game/system/script_context.h"
 
-Scene::Scene(ScriptContext& context) : backlog(context, kBacklogCapacity) {}
+Scene::Scene(ScriptContext& context) : bustups(sound.System()), backlog(context, kBacklogCapacity) {}
 
 void Scene::StepSoundFades() { sound.UpdateFade(*this); }
 

@@ -13,17 +13,6 @@ void BackgroundView::Hide() {}
 int BackgroundView::Show(const char*) { return 1; }
 void BackgroundView::SelectForCapture() {}
 
-// BustupView
-
-void BustupView::StopLipSync() {}
-void BustupView::UpdateLipSync(int32_t) {}
-void BustupView::HideAll() {}
-void BustupView::UpdateEmotions() {}
-void BustupView::ClearEmotionsOnAdvance() {}
-int BustupView::Show(const char*, int32_t, Scene&) { return 1; }
-int BustupView::Swap(const char*, const char*, Scene&) { return 1; }
-void BustupView::SelectForCapture() {}
-
 // ChipSelectPanel
 
 void ChipSelectPanel::Show(int32_t) {}
@@ -31,7 +20,6 @@ void ChipSelectPanel::Clear() {}
 int ChipSelectPanel::HoverAt(int32_t, int32_t) { return 0; }
 
 
-int UpdateEmotionRequests(ScriptContext&, Scene&) { return 1; }
 
 int RunLogoSequence(Scene&, ScriptContext&) { return 1; }
 

@@ -20,23 +20,6 @@ class BackgroundView {
   void SelectForCapture();
 };
 
-class BustupView {
- public:
-  // Lip sync off on every standing character.
-  void StopLipSync();
-  // Lip sync on for the slot that shows character c (the voice's speaker).
-  void UpdateLipSync(int32_t c);
-  // Every standing character hidden at once, their emotion marks cleared.
-  void HideAll();
-  void UpdateEmotions();
-  void ClearEmotionsOnAdvance();
-  // One character at a place, or a pair; 0 when a picture is missing.
-  int Show(const char* name, int32_t place, Scene& scene);
-  int Swap(const char* left, const char* right, Scene& scene);
-  // Every shown character's layer selected for screen capture.
-  void SelectForCapture();
-};
-
 class ChipSelectPanel {
  public:
   void Show(int32_t flag);
@@ -64,5 +47,3 @@ int ChipSelectMade(Scene& scene, class ScriptContext& context);
 // The game commands, scene presets and sub-screens of later parts: 1.
 int CmdStandIn(class ScriptContext& context, Scene& scene);
 
-// The emotion marks the script requested for the message just shown: 1.
-int UpdateEmotionRequests(class ScriptContext& context, Scene& scene);

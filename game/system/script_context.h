@@ -65,8 +65,12 @@ class ScriptContext {
   // another kind than asked leaves out unchanged.
   int GetArgString(uint32_t index, const char** out) const;
   int GetArgInt(uint32_t index, int32_t* out) const;
-  // How many arguments the last command has, its id included.
+  // The last command's argument count (the id included) and whether an
+  // argument is a text (a string slot or a literal).
   uint32_t ArgumentCount() const { return step_.argumentCount; }
+  bool IsTextArgument(uint32_t index) const;
+  // The script that issued the last command; null before any.
+  const char* ScriptName() const { return step_.scriptName; }
 
   // Loads a script as the main script (it runs when stepped); 0 when no file
   // of that name is found.

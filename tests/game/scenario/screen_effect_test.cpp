@@ -85,9 +85,6 @@ TEST_F(EffectTest, SlowWhiteFlashLightsThreeTimesAndEndsAtNormalBrightness) {
 TEST_F(EffectTest, WindowQuakeWalksTheBaseThroughTheEightPlaces) {
   ScriptContext context;
   Scene scene(context);
-  _SURFACELAYER base(800, 132, 100001, "FRM_MESBASE");
-  _SURFACELAYER plate(302, 40, 100005, "FRM_NAMEBASE");
-  ASSERT_EQ(base.AddChild(&plate), 1);
   std::vector<std::pair<int32_t, int32_t>> path;
   std::vector<int32_t> baseParents;
   video_.onUpdate = [&] {

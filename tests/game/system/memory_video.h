@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/system/framework_host.h"
+#include "plugin/media.h"
 #include "tests/video/fake_layer_platform.h"
 #include "video/surface_layout.h"
 #include "video/video_layers.h"
@@ -234,7 +235,7 @@ class MemoryVideo final : public _ISurface,
 
   // _ISurfaceAnimation: offsets kept, nothing drawn.
   int GetFrameCount(_MEDIARESOURCE*, int32_t* out) override {
-    *out = 1;
+    *out = animationFrames;
     return 0;
   }
   int GetFrameInfo(_MEDIARESOURCE*, uint32_t, uint32_t[5]) override { return -1; }
@@ -244,8 +245,16 @@ class MemoryVideo final : public _ISurface,
     return 0;
   }
   int DrawFrame(_MEDIARESOURCE*, uint32_t, int32_t, int32_t) override { return -1; }
-  int SetLipSync(_MEDIARESOURCE*, int32_t, int32_t) override { return -1; }
-  int BindLipSync(_MEDIARESOURCE*, const LipSyncTable*) override { return -1; }
+  int SetLipSync(_MEDIARESOURCE* surface, int32_t, int32_t on) override {
+    lipSyncOn[surface] = on;
+    return 0;
+  }
+  // The frames of the last table bound to each surface.
+  int BindLipSync(_MEDIARESOURCE* surface, const LipSyncTable* table) override {
+    if (!table || table->frameCount < 1 || !table->frames) return -1;
+    boundFrames[surface].assign(table->frames, table->frames + table->frameCount);
+    return 0;
+  }
   int ReleaseAnimation(_MEDIARESOURCE*) override {
     ++animationsReleased;
     return 0;
@@ -363,6 +372,9 @@ class MemoryVideo final : public _ISurface,
   std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
   int animationsReleased = 0;
+  int32_t animationFrames = 1;  // what every animation reports
+  std::map<_MEDIARESOURCE*, int32_t> lipSyncOn;
+  std::map<_MEDIARESOURCE*, std::vector<int32_t>> boundFrames;
   bool failLocks = false;
   bool failOpens = false;
   int created = 0;
