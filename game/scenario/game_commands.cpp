@@ -1,5 +1,6 @@
 #include "game/scenario/game_commands.h"
 
+#include "game/scenario/background_commands.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
@@ -44,7 +45,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdStandIn,        // 7
     CmdStandIn,        // 8
     CmdStandIn,        // 9
-    CmdStandIn,        // 10 background
+    CmdBackground,     // 10
     CmdStandIn,        // 11 standing character
     CmdStandIn,        // 12 background and standing character
     CmdWindowSetting,  // 13
@@ -52,13 +53,13 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdStandIn,        // 15 ending
     CmdStandIn,        // 16 chip select
     CmdStandIn,        // 17 eyecatch
-    CmdStandIn,        // 18 background change
+    CmdChangeBackground,  // 18
     CmdStandIn,        // 19 quake
     CmdStandIn,        // 20 flash
     CmdStandIn,        // 21 standing-character effect
     CmdWait,           // 22
     CmdReturnToTitle,  // 23
-    CmdStandIn,        // 24 mask background
+    CmdMaskBackground,    // 24
     CmdStandIn,        // 25 shift results
     CmdClearFlag302,   // 26
     CmdStandIn,        // 27 sound file

@@ -90,10 +90,8 @@ int ResetSceneForTitle(Scene& scene, ScriptContext& context) {
   scene.messageWindow.Show(0);
   buttons.windowShown = 0;
   scene.infoWindow.Show(0);
-  if (records.background->shown) {
-    scene.background.Hide();
-    records.background->shown = 0;
-  }
+  scene.background.ClearEffect();
+  scene.background.Hide();
   scene.bustups.HideAll();
   for (BustupSlot& slot : records.bustups->slot) slot.emotionKind = 0;
   FrameUpdateInfo(scene, 0);

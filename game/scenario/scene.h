@@ -5,6 +5,7 @@
 // the reverse order.
 #include <cstdint>
 
+#include "game/scenario/background_view.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/scene_stand_ins.h"
 #include "game/system/dialog_scene.h"

@@ -1,5 +1,9 @@
 #include "game/scenario/scene_stand_ins.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
@@ -23,16 +27,37 @@ int SoundChannels::GetState(int32_t n) {
 
 int SoundChannels::UpdateFade(Scene&) { return 0; }
 
-// BackgroundView
-
-void BackgroundView::Hide() {}
-
 // BustupView
 
 void BustupView::StopLipSync() {}
 void BustupView::HideAll() {}
 void BustupView::UpdateEmotions() {}
 void BustupView::ClearEmotionsOnAdvance() {}
+
+void BustupView::Hide(int32_t what, Scene*) {
+  if (what != 0) return;
+  for (BustupSlot& slot : Records().bustups->slot) {
+    slot.name[0] = 0;
+    slot.shown = 0;
+  }
+}
+
+int BustupView::Show(const char* name, int32_t kind, Scene&) {
+  for (BustupSlot& slot : Records().bustups->slot) {
+    if (slot.place != kind) continue;
+    std::snprintf(slot.name, sizeof slot.name, "%s", name);
+    slot.shown = 1;
+  }
+  return 1;
+}
+
+int BustupView::Swap(const char* left, const char* right, Scene& scene) {
+  Show(left, 2, scene);
+  Show(right, 1, scene);
+  return 1;
+}
+
+void BustupView::SelectForCapture() {}
 
 // MessageWindow
 
@@ -73,13 +98,128 @@ void InfoWindow::UpdateAlpha(int32_t, int32_t) {}
 void InfoWindow::DrawDate(int32_t, int32_t) {}
 int InfoWindow::RollMoney(int32_t, int32_t, _AUDIOCHANNEL&) { return 1; }
 
+int InfoWindow::ShowSite() {
+  GameRecords& records = Records();
+  const char* name = records.background->name;
+  if (name[0] == 'E') {
+    shown = 0;
+    Show(0);
+    return 0;
+  }
+  // "BG_01".."BG_30" and "BG_32".."BG_39" in order, "BG_31" last.
+  if (std::strncmp(name, "BG_", 3) != 0 || name[3] < '0' || name[3] > '3' || name[4] < '0' || name[4] > '9') {
+    return 0;
+  }
+  const int place = (name[3] - '0') * 10 + (name[4] - '0');
+  if (place < 1 || place > 39) return 0;
+  const int picture = place <= 30 ? place : place == 31 ? 39 : place - 1;
+  std::snprintf(records.buttons->placeName, sizeof records.buttons->placeName, "fr_ad%03d", 600 + picture);
+  shown = 1;
+  Show(records.config->infoWindowOn);
+  if (records.buttons->infoAllowed == 0) Show(0);
+  return 1;
+}
+
+void InfoWindow::SelectForCapture() {}
+
 // ScreenEffect
 
-void ScreenEffect::Show(int32_t) {}
-void ScreenEffect::SetOrder(int32_t, int32_t) {}
-int ScreenEffect::FadeIn(_INPUTSTATE&, int32_t, int32_t) { return 1; }
-void ScreenEffect::Fill(uint32_t) {}
-void ScreenEffect::SetAlpha(int32_t) {}
+namespace {
+
+constexpr int32_t kEffectOrderNormal = 1110001;
+constexpr int32_t kEffectOrderCaptured = 40001;
+constexpr int32_t kEffectOrderBelowWindows = 10001;
+
+}  // namespace
+
+ScreenEffect::ScreenEffect() : layer_(800, 600, kEffectOrderNormal, "EF_BASE3") {
+  layer_.SetAlpha(255);
+  layer_.Show(1);
+  MessageState& message = *Records().message;
+  message.effectColour = 0;
+  message.effectOrder = 0;
+  message.effectShown = 1;
+}
+
+void ScreenEffect::Show(int32_t flag) {
+  Records().message->effectShown = flag;
+  layer_.Show(flag ? 1 : 0);
+}
+
+void ScreenEffect::SetOrder(int32_t a, int32_t value) {
+  const int32_t order = value == 0 ? kEffectOrderNormal : a == -1 ? kEffectOrderCaptured : kEffectOrderBelowWindows;
+  LayerInfo info{};
+  if (layer_.GetInfo(&info) && info.number != order) layer_.SwapOrder(order);
+  Records().message->effectOrder = value;
+}
+
+void ScreenEffect::FillWith(int32_t colour) {
+  MessageState& message = *Records().message;
+  if (colour == -1) return;
+  if (colour != message.effectColour) Fill(uint32_t(colour));
+  message.effectColour = colour;
+}
+
+int ScreenEffect::PrepareFade(const char* picture, int32_t raise, int32_t colour) {
+  if (picture) return 1;
+  if (colour == -1) layer_.GetSurface().CaptureScreen(raise == 0 ? 1 : 0);
+  FillWith(colour);
+  SetOrder(colour, raise);
+  return 1;
+}
+
+int ScreenEffect::PrepareMask(int32_t raise, const char* mask, int32_t colour) {
+  LoadMask(mask);
+  return PrepareFade(nullptr, raise, colour);
+}
+
+int ScreenEffect::LoadMask(const char*) { return 1; }
+
+int ScreenEffect::FadeIn(_INPUTSTATE&, int32_t step, int32_t) {
+  Records().message->effectShown = 1;
+  layer_.Show(1);
+  int ok = 1;
+  for (int32_t alpha = 0; ok && step > 0 && alpha < 255 + step; alpha += step) {
+    layer_.SetAlpha(alpha > 255 ? 255 : alpha);
+    ok = PumpFrame(0);
+  }
+  layer_.SetAlpha(255);
+  return ok;
+}
+
+int ScreenEffect::FadeOut(_INPUTSTATE&, int32_t step, int32_t) {
+  Records().message->effectShown = 1;
+  layer_.Show(1);
+  int ok = 1;
+  for (int32_t alpha = 255; ok && step > 0 && alpha > -step; alpha -= step) {
+    layer_.SetAlpha(alpha < 0 ? 0 : alpha);
+    ok = PumpFrame(0);
+  }
+  layer_.SetAlpha(0);
+  Show(0);
+  Fill(uint32_t(Records().message->effectColour));
+  return ok;
+}
+
+int ScreenEffect::RunMaskTransition(_INPUTSTATE&, int32_t, int32_t) {
+  const int ok = PumpFrame(0);
+  Show(0);
+  Fill(uint32_t(Records().message->effectColour));
+  return ok;
+}
+
+int ScreenEffect::RunMaskTransitionReverse(_INPUTSTATE&, int32_t, int32_t) {
+  layer_.SetAlpha(255);
+  Show(1);
+  return PumpFrame(0);
+}
+
+void ScreenEffect::Fill(uint32_t colour) {
+  layer_.GetSurface().Fill(colour);
+  layer_.GetSurface().SetAlphaAll(1);
+}
+
+void ScreenEffect::SetAlpha(int32_t alpha) { layer_.SetAlpha(alpha); }
 
 // TempLayer
 

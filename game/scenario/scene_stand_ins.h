@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/system/audio_channels.h"
+#include "game/system/game_layers.h"
 
 class Scene;
 class _INPUTSTATE;
@@ -29,12 +30,6 @@ class SoundChannels {
   _AUDIOCHANNEL system_;
 };
 
-class BackgroundView {
- public:
-  // The background layer hidden.
-  void Hide();
-};
-
 class BustupView {
  public:
   // Lip sync off on every standing character.
@@ -43,6 +38,13 @@ class BustupView {
   void HideAll();
   void UpdateEmotions();
   void ClearEmotionsOnAdvance();
+  // `what` 0: every shown character leaves (their records cleared).
+  void Hide(int32_t what, Scene* scene);
+  // The picture's record at place `kind` (1 right, 2 left, 3 centre); 1.
+  int Show(const char* name, int32_t kind, Scene& scene);
+  // The pair at the left and the right place; 1.
+  int Swap(const char* left, const char* right, Scene& scene);
+  void SelectForCapture();
 };
 
 class MessageWindow {
@@ -84,22 +86,50 @@ class InfoWindow {
   void UpdateAlpha(int32_t x, int32_t y);
   void DrawDate(int32_t date, int32_t weekday);
   int RollMoney(int32_t money, int32_t animate, _AUDIOCHANNEL& channel);
+  // The location of the background named in BackgroundRecord: its picture
+  // kept as the location name, the window shown; an event picture ('E')
+  // hides it (0); an unknown name changes nothing (0).
+  int ShowSite();
+  void SelectForCapture();
 
   int32_t shown = 1;  // the window's own flag
 };
 
+// The effect layer "EF_BASE3" over the whole scene; its fades step the alpha
+// one frame pump at a time, and its mask wipes end at once.
 class ScreenEffect {
  public:
+  ScreenEffect();
+
   void Show(int32_t flag);
-  // The effect layer's normal order (a 0), or raised below the windows;
-  // `effectOrder` = value.
+  // The effect layer's normal order (value 0), or raised: for captured
+  // layers (a -1) or below the windows; `effectOrder` = value.
   void SetOrder(int32_t a, int32_t value);
+  // Without a picture: colour -1 captures the screen (the last frame when
+  // `raise` is 0, else the selected layers), another colour fills the layer;
+  // then SetOrder (colour, raise). 1.
+  int PrepareFade(const char* picture, int32_t raise, int32_t colour);
+  // The mask loaded, then the colour rules of PrepareFade. 1.
+  int PrepareMask(int32_t raise, const char* mask, int32_t colour);
+  int LoadMask(const char* mask);
   // The effect layer's alpha rises by `step` a frame to cover the screen; 0
   // when the frame pump failed.
   int FadeIn(_INPUTSTATE& input, int32_t step, int32_t forced);
+  // The alpha falls by `step` a frame; then the layer is hidden and filled
+  // with `effectColour` again. 0 when the frame pump failed.
+  int FadeOut(_INPUTSTATE& input, int32_t step, int32_t forced);
+  // The layer wiped away (hidden, filled with `effectColour`), or wiped in
+  // (shown, covering the screen).
+  int RunMaskTransition(_INPUTSTATE& input, int32_t speed, int32_t forced);
+  int RunMaskTransitionReverse(_INPUTSTATE& input, int32_t speed, int32_t forced);
   // The effect layer's own surface filled, and its alpha.
   void Fill(uint32_t colour);
   void SetAlpha(int32_t alpha);
+
+ private:
+  void FillWith(int32_t colour);
+
+  _FILELAYER layer_;
 };
 
 class TempLayer {

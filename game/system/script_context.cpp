@@ -161,6 +161,11 @@ int ScriptContext::GetArgString(uint32_t index, const char** out) const {
   return 1;
 }
 
+int ScriptContext::ArgumentIsText(uint32_t index) const {
+  const CommandArg* argument = Argument(index);
+  return argument && (argument->kind == kCommandArgString || argument->kind == kCommandArgText) ? 1 : 0;
+}
+
 int ScriptContext::GetArgInt(uint32_t index, int32_t* out) const {
   const CommandArg* argument = Argument(index);
   if (!argument) return 0;

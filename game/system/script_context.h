@@ -65,6 +65,10 @@ class ScriptContext {
   // another kind than asked leaves out unchanged.
   int GetArgString(uint32_t index, const char** out) const;
   int GetArgInt(uint32_t index, int32_t* out) const;
+  // The last command's argument count, its id included.
+  uint32_t ArgumentCount() const { return step_.argumentCount; }
+  // 1 when argument `index` is a text: a string slot or a literal.
+  int ArgumentIsText(uint32_t index) const;
 
   // Loads a script as the main script (it runs when stepped); 0 when no file
   // of that name is found.
