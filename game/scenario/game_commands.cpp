@@ -5,6 +5,7 @@
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
+#include "game/scenario/scene_presets.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
@@ -21,9 +22,10 @@ constexpr int32_t kReturnFadeStep = 10;
 // The scene presets and the two sub-screens (support-job selection, the
 // shift screen) by number.
 const GameCommand kScenePresets[kScenePresetCount] = {
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn};
+    CmdStandIn,       ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
+    ScenePreset6,     ScenePreset7,    CmdStandIn,      CmdStandIn,      ScenePreset10,
+    CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
+    ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
 const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
 
 int32_t IntArgument(const ScriptContext& context, uint32_t index) {

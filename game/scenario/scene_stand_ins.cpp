@@ -19,6 +19,13 @@ void SoundChannels::Stop(int32_t n) {
   if (n == 4 && voice_.GetState() > 0) voice_.Command(kAudioStop);
 }
 
+int SoundChannels::Play(int32_t n, Scene&, const char* file, int32_t keepName) {
+  if (n < 1 || n > 5 || keepName) return 1;
+  LoopSoundSlot& slot = Records().loopSounds->channel[n - 1];
+  std::snprintf(slot.name, sizeof slot.name, "%s", file);
+  return 1;
+}
+
 int SoundChannels::GetState(int32_t n) {
   if (n != 4) return kAudioStopped;
   const int state = voice_.GetState();

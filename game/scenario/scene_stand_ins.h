@@ -19,6 +19,9 @@ class SoundChannels {
 
   // Stops script channel n (1..5) when it plays.
   void Stop(int32_t n);
+  // File on script channel n, its name recorded in the channel's loop slot
+  // unless keepName; 1.
+  int Play(int32_t n, Scene& scene, const char* file, int32_t keepName = 0);
   // kAudioStopped, kAudioPlaying or kAudioPaused of script channel n.
   int GetState(int32_t n);
   // One step of an armed fade; 0 when none is armed.

@@ -10,73 +10,12 @@
 #include "game/scenario/background_view.h"
 #include "game/scenario/display_effect.h"
 #include "game/scenario/game_commands.h"
-#include "tests/game/scenario/scene_fixture.h"
+#include "tests/game/scenario/background_fixture.h"
 
 namespace {
 
-constexpr uint32_t kPicture = 0xFFC86432;  // (200, 100, 50)
-
-// Pictures from the memory video device, scripts from the engine fixture.
-class BothSearch final : public _ISearch {
- public:
-  BothSearch(_ISearch& pictures, _ISearch& scripts) : pictures_(pictures), scripts_(scripts) {}
-  int Destroy() override { return 0; }
-  int GetBaseDirectory(char*, uint32_t) override { return -1; }
-  int FindFile(const char* name, FileInfo* out, uint32_t kinds) override {
-    return pictures_.FindFile(name, out, kinds) == 0 ? 0 : scripts_.FindFile(name, out, kinds);
-  }
-  int FindAll(const char*, FileInfo*) override { return -1; }
-  int FindNext(FileInfo*) override { return -1; }
-
- private:
-  _ISearch& pictures_;
-  _ISearch& scripts_;
-};
-
-class BackgroundTest : public scenariotest::ScenarioTest {
- protected:
-  BackgroundTest() {
-    Framework().search = &both_;
-    // Blits blend as the device does (the scene's text renderer only takes text).
-    Framework().surfaceRenderer = &video_;
-    for (const char* name : {"BG_01D0", "BG_05D0", "BG_01N0", "BG_31N0", "E_0101"}) AddPicture(name);
-  }
-
-  void AddPicture(const std::string& name) {
-    frameworktest::MemoryPicture picture;
-    picture.width = kBackgroundWidth;
-    picture.height = kBackgroundHeight;
-    picture.pixels.assign(size_t(picture.width) * picture.height, kPicture);
-    video_.pictures[name + ".MCG"] = std::move(picture);
-  }
-
-  // Decode requests so far for NAME.
-  int Decodes(const std::string& name) const {
-    int count = 0;
-    for (const std::string& request : video_.requests) count += request == name + ".MCG";
-    return count;
-  }
-
-  LayerInfo Layer(const char* name) {
-    LayerInfo info{};
-    EXPECT_EQ(Framework().videoLayer->GetLayerInfoByName(name, &info), 0) << name;
-    return info;
-  }
-
-  // Runs each command of SOURCE in turn on SCENE.
-  std::vector<int> RunCommands(ScriptContext& context, Scene& scene, const std::string& source) {
-    LoadMain(context, source + "stop\n");
-    std::vector<int> answers;
-    int32_t id = -1;
-    while (context.StepToCommand(&id) == 1 && id >= 0) {
-      answers.push_back(RunGameCommand(id, context, scene));
-      id = -1;
-    }
-    return answers;
-  }
-
-  BothSearch both_{video_, search_};
-};
+using scenariotest::BackgroundTest;
+using scenariotest::kPicture;
 
 // Each step: what the view is asked, what it answers, whether the picture was
 // decoded again and what the screen then shows.
