@@ -36,10 +36,6 @@ constexpr MouthPlace kPairMouth[2] = {{213, 166}, {303, 207}};
 // Flags of costume 1 by letter 'A'..'E'; costumes 2 and 3 follow 5 apart.
 constexpr uint32_t kSeenFlagBase[5] = {4641, 4671, 4696, 4721, 4746};
 
-const char* const kNightBackgrounds[] = {"BG_01N0", "BG_01N0a", "BG_01N0b", "BG_06N0", "BG_07N0",
-                                         "BG_09N0", "BG_10N0",  "BG_23N1",  "BG_24N0", "BG_25N0",
-                                         "BG_26N0", "BG_27N0",  "BG_28N0",  "BG_29N0", "BG_31N0"};
-
 char CharacterAt(const char* name, size_t index) {
   if (!name) return 0;
   for (size_t i = 0; i < index; ++i) {
@@ -108,10 +104,3 @@ uint32_t SeenFlagFor(char letter, char costume) {
   return kSeenFlagBase[letter - 'A'] + 5 * uint32_t(costume - '1');
 }
 
-bool IsNightBackground(const char* name) {
-  if (!name) return false;
-  for (const char* night : kNightBackgrounds) {
-    if (std::strcmp(name, night) == 0) return true;
-  }
-  return false;
-}

@@ -70,6 +70,3 @@ char CostumeForDate(char letter, char costume, int32_t date);
 // The flag that marks letter 'A'..'E' in costume '1'..'3' as seen, 0 for others.
 uint32_t SeenFlagFor(char letter, char costume);
 
-// Whether a background's name is one of the night scenes that dim the
-// characters.
-bool IsNightBackground(const char* name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/scenario/display_effect.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/system/framework_host.h"
@@ -17,9 +18,6 @@ const char* const kImageNames[kBustupSlots] = {"BUSTUP_RIGHT", "BUSTUP_LEFT", "B
 constexpr int32_t kCanvasOrder = 1001;
 constexpr int32_t kImageOrder = 2001;
 constexpr int32_t kVoiceLayer = 400;
-constexpr uint32_t kUntinted = 0xFFFFFF;
-constexpr uint32_t kNightTint = 0xD0D0D0;
-constexpr int32_t kMenuCommand = 4;
 constexpr uint32_t kCaptureFlags = 2;
 constexpr int32_t kMaskNameLength = 6;
 constexpr char kMaskSuffix = '_';
@@ -328,40 +326,9 @@ void BustupView::ApplyEffect(uint32_t tint, int32_t type, int32_t slot) {
   BustupLayer& pair = pairs_[slot];
   _FILESURFACE& picture = pair.Picture();
   pair.appliedEffect = type;
-  switch (type) {
-    case 1:
-      picture.ColourFilter(0, 0, kBustupWidth, kBustupHeight, 4);
-      break;
-    case 2:
-      picture.AdjustHsl(0, 0, kBustupWidth, kBustupHeight, -1, 0, -1);
-      break;
-    case 3:
-      picture.ColourFilter(0, 0, kBustupWidth, kBustupHeight, 1);
-      break;
-    case 4:
-      picture.ColourFilter(0, 0, kBustupWidth, kBustupHeight, 2);
-      break;
-    case 5:
-      picture.AdjustHsl(0, 0, kBustupWidth, kBustupHeight, 29, 42, -1);
-      break;
-    case 6:
-      picture.ColourFilter(0, 0, kBustupWidth, kBustupHeight, 12);
-      break;
-    case 7: {
-      _FILESURFACE white(kBustupWidth, kBustupHeight);
-      white.Fill(kUntinted);
-      white.SetAlphaRect(128, 0, 0, kBustupWidth, kBustupHeight);
-      picture.BlitBlend(0, 0, kBustupWidth, kBustupHeight, &white, 0, 0);
-      break;
-    }
-    default:
-      break;
-  }
+  ApplyDisplayEffect(picture, kBustupWidth, kBustupHeight, type);
   const GameRecords& records = Records();
-  uint32_t colour = tint;
-  if (type == 0 && tint == kUntinted && records.message->commandId != kMenuCommand) {
-    colour = IsNightBackground(records.background->name) ? kNightTint : kUntinted;
-  }
+  const uint32_t colour = CharacterLayerColour(tint, type, records.message->commandId, records.background->name);
   pair.image.SetColour(colour);
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenario/game_commands.h"
 
+#include "game/scenario/background_commands.h"
 #include "game/scenario/bustup_view.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/cmd_message.h"
@@ -7,6 +8,7 @@
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/scene.h"
+#include "game/scenario/scene_presets.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
@@ -23,9 +25,10 @@ constexpr int32_t kReturnFadeStep = 10;
 // The scene presets and the two sub-screens (support-job selection, the
 // shift screen) by number.
 const GameCommand kScenePresets[kScenePresetCount] = {
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn,
-    CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn, CmdStandIn};
+    CmdStandIn,       ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
+    ScenePreset6,     ScenePreset7,    CmdStandIn,      CmdStandIn,      ScenePreset10,
+    CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
+    ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
 const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
 
 }  // namespace
@@ -41,21 +44,21 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdStandIn,        // 7
     CmdStandIn,        // 8
     CmdStandIn,        // 9
-    CmdStandIn,        // 10 background
+    CmdBackground,        // 10
     CmdBustup,            // 11
     CmdBackgroundBustup,  // 12
     CmdWindowSetting,  // 13
     CmdStandIn,        // 14 chip select
     CmdStandIn,        // 15 ending
     CmdStandIn,        // 16 chip select
-    CmdEyecatch,       // 17
-    CmdStandIn,        // 18 background change
-    CmdQuake,          // 19
-    CmdFlash,          // 20
-    CmdBustupEffect,   // 21
+    CmdEyecatch,          // 17
+    CmdChangeBackground,  // 18
+    CmdQuake,             // 19
+    CmdFlash,             // 20
+    CmdBustupEffect,      // 21
     CmdWait,           // 22
     CmdReturnToTitle,  // 23
-    CmdStandIn,        // 24 mask background
+    CmdMaskBackground,    // 24
     CmdStandIn,        // 25 shift results
     CmdClearFlag302,   // 26
     CmdSoundFile,      // 27

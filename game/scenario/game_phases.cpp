@@ -90,11 +90,9 @@ int ResetSceneForTitle(Scene& scene, ScriptContext& context) {
   scene.messageWindow.Show(0);
   buttons.windowShown = 0;
   scene.infoWindow.Show(0);
+  scene.background.ClearEffect();
+  scene.background.Hide();
   scene.bustups.ApplyEffectAll(0, 0, 0xFFFFFF);
-  if (records.background->shown) {
-    scene.background.Hide();
-    records.background->shown = 0;
-  }
   scene.bustups.HideAll();
   scene.bustups.Emotions().StopAll();
   FrameUpdateInfo(scene, 0);

@@ -10,6 +10,7 @@
 #include "game/scenario/scenario_trace.h"
 #include "game/screens/game_records.h"
 #include "game/system/framework_host.h"
+#include "game/system/game_surfaces.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
@@ -31,6 +32,8 @@ class FileTrace final : public ScenarioTrace {
       at = comma == std::string::npos ? list.size() : comma + 1;
     }
     auto_ = Variable("KELVOSYS_AUTO");
+    const std::string capture = Variable("KELVOSYS_CAPTURE_COMMAND");
+    captureCommand_ = capture.empty() ? -1 : std::atoi(capture.c_str());
   }
 
   void Frame() override {
@@ -49,6 +52,7 @@ class FileTrace final : public ScenarioTrace {
     }
     std::fputc('\n', log_);
     Flush();
+    if (id == captureCommand_) Capture();
   }
 
   void LoopStart() override {
@@ -63,6 +67,13 @@ class FileTrace final : public ScenarioTrace {
     if (Framework().timer) Framework().timer->GetClock(&ms);
     return ms;
   }
+  // The last presented frame into "captureNN.bmp", numbered from 0.
+  void Capture() {
+    _FILESURFACE shot(800, 600);
+    char name[32];
+    std::snprintf(name, sizeof name, "capture%02u.bmp", captures_++);
+    if (shot.CaptureScreen(1)) shot.SaveBmp(name);
+  }
   void Flush() {
     if (log_) std::fflush(log_);
   }
@@ -71,6 +82,8 @@ class FileTrace final : public ScenarioTrace {
   std::vector<uint32_t> registers_;
   std::string auto_;
   uint32_t frame_ = 0;
+  int32_t captureCommand_ = -1;
+  uint32_t captures_ = 0;
 };
 
 }  // namespace

@@ -4,5 +4,6 @@
 // rN=V..." for every game command with the registers that
 // KELVOSYS_TRACE_REGISTERS lists (comma-separated numbers). KELVOSYS_AUTO
 // (an auto speed 0-3) switches auto mode on whenever the scenario loop
-// starts.
+// starts. KELVOSYS_CAPTURE_COMMAND (a command id) saves the last presented
+// frame as "captureNN.bmp" (00, 01, ...) each time that command runs.
 void InstallFileTrace();

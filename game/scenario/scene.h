@@ -5,6 +5,7 @@
 // the reverse order.
 #include <cstdint>
 
+#include "game/scenario/background_view.h"
 #include "game/scenario/bustup_view.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/info_window.h"

@@ -1,5 +1,6 @@
 #include "game/scenario/scene_stand_ins.h"
 
+#include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
@@ -7,19 +8,11 @@
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
-// BackgroundView
-
-void BackgroundView::Hide() {}
-int BackgroundView::Show(const char*) { return 1; }
-void BackgroundView::SelectForCapture() {}
-
 // ChipSelectPanel
 
 void ChipSelectPanel::Show(int32_t) {}
 void ChipSelectPanel::Clear() {}
 int ChipSelectPanel::HoverAt(int32_t, int32_t) { return 0; }
-
-
 
 int RunLogoSequence(Scene&, ScriptContext&) { return 1; }
 

@@ -5,20 +5,7 @@
 // rules honest (no pictures and no sound of their own).
 #include <cstdint>
 
-#include "game/system/audio_channels.h"
-
 class Scene;
-class _INPUTSTATE;
-
-class BackgroundView {
- public:
-  // The background layer hidden.
-  void Hide();
-  // Shows the picture and records it; 0 when it is missing.
-  int Show(const char* name);
-  // A shown background's layer selected for screen capture.
-  void SelectForCapture();
-};
 
 class ChipSelectPanel {
  public:

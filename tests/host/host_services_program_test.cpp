@@ -114,8 +114,9 @@ TEST(HostSearch, LinkedFoldersAreNotFollowed) {
   // probe.txt, x.txt and only.txt, each once, by their own folders.
   EXPECT_EQ(matches.size(), 3u) << Joined(log);
   for (const std::string& match : matches) {
-    EXPECT_EQ(match.find("\\back"), std::string::npos) << match;
-    EXPECT_EQ(match.find("\\away"), std::string::npos) << match;
+    // The links' own paths: the program folder's path may hold these words.
+    EXPECT_EQ(match.find("\\inner\\back"), std::string::npos) << match;
+    EXPECT_EQ(match.find("\\data\\away"), std::string::npos) << match;
   }
   RemoveTree(base);
 }

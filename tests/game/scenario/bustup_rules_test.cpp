@@ -2,6 +2,7 @@
 // picture names of any length, mouth places, slide and fade steps, and the
 // date's costume and seen flags.
 #include "game/scenario/bustup_rules.h"
+#include "game/scenario/display_effect.h"
 
 #include <gtest/gtest.h>
 

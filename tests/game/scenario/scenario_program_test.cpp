@@ -65,9 +65,10 @@ class ScenarioProgram : public ::testing::Test {
         .write(reinterpret_cast<const char*>(assembled.image.data()), std::streamsize(assembled.image.size()));
   }
 
-  void SetVariables(const char* autoSpeed, const char* registers) {
+  void SetVariables(const char* autoSpeed, const char* registers, const char* captureCommand = nullptr) {
     SetEnvironmentVariableA("KELVOSYS_AUTO", autoSpeed);
     SetEnvironmentVariableA("KELVOSYS_TRACE_REGISTERS", registers);
+    SetEnvironmentVariableA("KELVOSYS_CAPTURE_COMMAND", captureCommand);
   }
   ~ScenarioProgram() override { SetVariables(nullptr, nullptr); }
 
@@ -278,6 +279,51 @@ void ExpectFirstStartSaves(const std::string& folder) {
 
 // WM_DESTROY while the loop waits for a message or a timed wait ends the
 // program normally: the first start's system data and the history are saved.
+// The colour (0xRRGGBB) at (x, y) of the 24-bit bottom-up BMP file BYTES.
+uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y) {
+  if (bytes.size() < 54) return 0xFFFFFFFF;
+  int32_t width = 0, height = 0;
+  uint32_t offset = 0;
+  std::memcpy(&offset, &bytes[10], 4);
+  std::memcpy(&width, &bytes[18], 4);
+  std::memcpy(&height, &bytes[22], 4);
+  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+  const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
+  if (at + 3 > bytes.size()) return 0xFFFFFFFF;
+  return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
+}
+
+// Command 10 shows the background picture full screen (its flat colour away
+// from the drawn name); without an argument it hides it again.
+TEST_F(ScenarioProgram, BackgroundCommandShowsAndHidesThePicture) {
+  Stage("background", R"(
+command 10 "BG_05D0"
+command 22 300 1
+command 26
+command 10
+command 22 300 1
+command 26
+command 23
+stop
+)");
+  SetVariables(nullptr, "", "26");
+  const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<uint8_t> shown = ReadBytes(folder_ + "capture00.bmp");
+  const std::vector<uint8_t> hidden = ReadBytes(folder_ + "capture01.bmp");
+  ASSERT_FALSE(shown.empty());
+  ASSERT_FALSE(hidden.empty());
+  // The demo backgrounds' flat colour has every channel from 80 to 229.
+  const uint32_t colour = BmpPixel(shown, 400, 300);
+  for (int shift = 0; shift < 24; shift += 8) {
+    EXPECT_GE(colour >> shift & 0xFF, 80u) << std::hex << colour;
+    EXPECT_LE(colour >> shift & 0xFF, 229u) << std::hex << colour;
+  }
+  EXPECT_EQ(BmpPixel(shown, 700, 500), colour);
+  EXPECT_EQ(BmpPixel(hidden, 400, 300), 0u);
+}
+
 TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
   const char* const scripts[] = {"command 0\nstop\n", "command 22 60000 1\nstop\n"};
   for (const char* script : scripts) {

@@ -22,6 +22,7 @@
 #include "game/system/framework_host.h"
 #include "plugin/media.h"
 #include "tests/video/fake_layer_platform.h"
+#include "video/blit/blit_routines.h"
 #include "video/surface_layout.h"
 #include "video/video_layers.h"
 
@@ -123,19 +124,31 @@ class MemoryVideo final : public _ISurface,
   }
   int SetFont(_MEDIARESOURCE*, _IBaseFont*) override { return 0; }
 
-  // _ISurfaceRenderer: copies only, inside both surfaces.
+  // _ISurfaceRenderer: copies and alpha blends (operation 1, the device's
+  // blend), inside both surfaces.
   int Blit(_MEDIARESOURCE* target, int32_t x, int32_t y, int32_t width, int32_t height, _MEDIARESOURCE* source,
            int32_t sourceX, int32_t sourceY, int32_t operation) override {
     Surface* to = Find(target);
     Surface* from = Find(source);
-    if (!to || !from || operation != 0 || x < 0 || y < 0 || sourceX < 0 || sourceY < 0 ||
+    if (!to || !from || (operation != 0 && operation != 1) || x < 0 || y < 0 || sourceX < 0 || sourceY < 0 ||
         x + width > to->object.width || y + height > to->object.height || sourceX + width > from->object.width ||
         sourceY + height > from->object.height) {
       return -1;
     }
     for (int32_t row = 0; row < height; ++row) {
-      std::memmove(&to->pixels[size_t(y + row) * to->object.pitch + size_t(x) * 4],
-                   &from->pixels[size_t(sourceY + row) * from->object.pitch + size_t(sourceX) * 4], size_t(width) * 4);
+      uint8_t* into = &to->pixels[size_t(y + row) * to->object.pitch + size_t(x) * 4];
+      const uint8_t* out = &from->pixels[size_t(sourceY + row) * from->object.pitch + size_t(sourceX) * 4];
+      if (operation == 0) {
+        std::memmove(into, out, size_t(width) * 4);
+        continue;
+      }
+      for (int32_t i = 0; i < width; ++i) {
+        uint32_t d = 0, s = 0;
+        std::memcpy(&d, into + i * 4, 4);
+        std::memcpy(&s, out + i * 4, 4);
+        d = BlendPixel32(d, s);
+        std::memcpy(into + i * 4, &d, 4);
+      }
     }
     ++blits;
     return 0;
