@@ -3,6 +3,7 @@
 #include "game/scenario/choice_window.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
+#include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
@@ -63,7 +64,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdClearFlag302,   // 26
     CmdStandIn,        // 27 sound file
     CmdStandIn,        // 28 sound control
-    CmdStandIn,        // 29 opening movie
+    CmdOpeningMovie,   // 29
     CmdStandIn,        // 30 day checkpoint
 };
 
