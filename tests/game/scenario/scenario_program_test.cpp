@@ -294,7 +294,9 @@ TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
-    if (!c.present) ASSERT_TRUE(DeleteFileA((folder_ + "OPENING.mpg").c_str()));
+    if (!c.present) {
+      ASSERT_TRUE(DeleteFileA((folder_ + "OPENING.mpg").c_str()));
+    }
     SetVariables(nullptr, "");
     const ProgramResult result = RunProgram(folder_ + "marquell.exe");
     EXPECT_FALSE(result.timedOut);
@@ -351,7 +353,9 @@ TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
     ASSERT_TRUE(movie);
     ASSERT_EQ(next != nullptr, c.goesOn);
     // Well before the paused movie could have reached its end.
-    if (next) EXPECT_LT(next->ms - movie->ms, 4500u);
+    if (next) {
+      EXPECT_LT(next->ms - movie->ms, 4500u);
+    }
   }
 }
 
