@@ -359,4 +359,41 @@ TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
   }
 }
 
+// The colours of the screen in the window's client area at POINTS, read
+// from the display while the game runs.
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
+  std::vector<COLORREF> colours;
+  HDC screen = GetDC(nullptr);
+  for (POINT at : points) {
+    ClientToScreen(window, &at);
+    colours.push_back(GetPixel(screen, at.x, at.y));
+  }
+  ReleaseDC(nullptr, screen);
+  return colours;
+}
+
+// Mid-movie, the 400-pixel movie covers the 800-pixel screen: its eight
+// colour bars stand 100 pixels wide each.
+TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
+  Stage("opening_scaled", "command 29\ncommand 26\ncommand 23\nstop\n");
+  SetVariables(nullptr, "");
+  static std::vector<COLORREF> seen;
+  seen.clear();
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        Sleep(1500);
+                        seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
+                      }),
+            0);
+  // Grey, yellow, green, blue, black at 75 %, within the coding's error.
+  const COLORREF bars[] = {RGB(191, 191, 191), RGB(191, 191, 0), RGB(0, 191, 0), RGB(0, 0, 191), RGB(0, 0, 0)};
+  ASSERT_EQ(seen.size(), std::size(bars));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(GetRValue(seen[i]), GetRValue(bars[i]), 24);
+    EXPECT_NEAR(GetGValue(seen[i]), GetGValue(bars[i]), 24);
+    EXPECT_NEAR(GetBValue(seen[i]), GetBValue(bars[i]), 24);
+  }
+}
+
 }  // namespace
