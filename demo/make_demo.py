@@ -29,6 +29,9 @@ RATE = 22050  # effects and voices
 MUSIC_RATE = 32000
 NOTE_MS = 250
 MOVIE_FPS = 30
+# The movies' background: eight bars at 75 % from white to black.
+COLOUR_BARS = [(191, 191, 191), (191, 191, 0), (0, 191, 191), (0, 191, 0),
+               (191, 0, 191), (191, 0, 0), (0, 0, 191), (0, 0, 0)]
 
 
 class ManifestError(Exception):
@@ -261,18 +264,19 @@ class Maker:
 
     def make_cursor(self, entry, out, option):
         width, height = entry.dimensions()
-        m = re.fullmatch(r"(\d+),(\d+)", entry.layout)
+        m = re.fullmatch(r"(\d+),(\d+)(,clear)?", entry.layout)
         if width != height or not m:
-            entry.fail("a cursor is square and its layout is the hot spot X,Y")
+            entry.fail("a cursor is square and its layout is the hot spot X,Y, then ,clear for an invisible one")
         hot = (int(m[1]), int(m[2]))
         number = int(re.sub(r"\D", "", Path(entry.name).stem) or 0)
         fill = family_colour(f"cursor{number}")
         image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-        draw = ImageDraw.Draw(image)
-        s = width / 32
-        arrow = [(0, 0), (0, 22), (6, 17), (10, 26), (14, 24), (10, 16), (17, 16)]
-        draw.polygon([(hot[0] + x * s, hot[1] + y * s) for x, y in arrow], fill=fill, outline=(0, 0, 0, 255))
-        draw.text((int(18 * s), int(20 * s)), str(number % 10), fill=fill, font=font())
+        if not m[3]:
+            draw = ImageDraw.Draw(image)
+            s = width / 32
+            arrow = [(0, 0), (0, 22), (6, 17), (10, 26), (14, 24), (10, 16), (17, 16)]
+            draw.polygon([(hot[0] + x * s, hot[1] + y * s) for x, y in arrow], fill=fill, outline=(0, 0, 0, 255))
+            draw.text((int(18 * s), int(20 * s)), str(number % 10), fill=fill, font=font())
         pixels = image.load()
 
         def pixel(x, y):
@@ -321,8 +325,11 @@ class Maker:
         raw = self.work / "raw" / f"{entry.name}.rgb"
         with open(raw, "wb") as pixels:
             for frame in range(frames):
-                image = Image.new("RGBA", (width, height), family_colour(entry.name))
+                image = Image.new("RGBA", (width, height))
                 draw = ImageDraw.Draw(image)
+                for bar, colour in enumerate(COLOUR_BARS):
+                    draw.rectangle((width * bar // len(COLOUR_BARS), 0, width * (bar + 1) // len(COLOUR_BARS) - 1,
+                                    height - 1), fill=colour)
                 label_picture(draw, entry, height)
                 shadowed_text(draw, (width // 2 - 10, height // 2 - 6), str(frame))
                 draw.rectangle((0, height - 6, (width - 1) * (frame + 1) // frames, height - 1), fill=(255, 255, 255, 255))

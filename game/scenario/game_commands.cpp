@@ -7,6 +7,7 @@
 #include "game/scenario/command_arguments.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
+#include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
 #include "game/scenario/scene_presets.h"
 #include "game/screens/game_records.h"
@@ -63,7 +64,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdClearFlag302,   // 26
     CmdSoundFile,      // 27
     CmdSoundControl,   // 28
-    CmdStandIn,        // 29 opening movie
+    CmdOpeningMovie,   // 29
     CmdStandIn,        // 30 day checkpoint
 };
 

@@ -22,6 +22,7 @@ inline constexpr uint32_t kMessageReadFlag = 301;
 inline constexpr uint32_t kClearedByCommandFlag = 302;  // game command 26 clears it
 inline constexpr uint32_t kCentredMessageFlag = 303;
 inline constexpr uint32_t kUnloggedMessageFlag = 305;
+inline constexpr uint32_t kOpeningMovieFlag = 4471;  // a picture unlock: the opening was played
 
 // String slots.
 inline constexpr uint32_t kSpeakerSlot = 0;

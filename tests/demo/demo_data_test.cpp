@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -171,11 +172,27 @@ void CheckCursor(const ManifestEntry& e, const Bytes& file) {
   EXPECT_EQ(U16(file, 4), 1);
   EXPECT_EQ(file[6], size.width % 256);
   EXPECT_EQ(file[7], size.height % 256);
-  EXPECT_EQ(std::to_string(U16(file, 10)) + "," + std::to_string(U16(file, 12)), e.layout);
+  const std::string hotSpot = std::to_string(U16(file, 10)) + "," + std::to_string(U16(file, 12));
+  const bool clear = e.layout == hotSpot + ",clear";
+  EXPECT_TRUE(e.layout == hotSpot || clear) << e.layout;
   const uint32_t image = U32(file, 18);
   EXPECT_EQ(U32(file, image), 40u);  // BITMAPINFOHEADER
   EXPECT_EQ(int32_t(U32(file, image + 8)), size.height * 2);
   EXPECT_EQ(U32(file, 14), file.size() - image);
+  // 32-bit colour rows, then the AND mask: a set bit lets the screen through.
+  const size_t colour = image + 40, mask = colour + size_t(size.width) * size.height * 4;
+  ASSERT_GE(file.size(), mask + size_t(size.height) * ((size.width + 31) / 32 * 4));
+  size_t visible = 0;
+  for (size_t i = 0; i < size_t(size.width) * size.height; ++i) visible += file[colour + 4 * i + 3] != 0;
+  size_t open = 0;
+  for (size_t at = mask; at < file.size(); ++at) open += std::bitset<8>(file[at]).count();
+  if (clear) {
+    EXPECT_EQ(visible, 0u);
+    EXPECT_EQ(open, size_t(size.width) * size.height);
+  } else {
+    EXPECT_GT(visible, 0u);
+    EXPECT_LT(open, size_t(size.width) * size.height);
+  }
 }
 
 // Layer II frames from the first byte on, through the project's decoder:

@@ -1,8 +1,8 @@
 // The scenario runtime in the real program through the test build of the
 // game module, whose trace lists every pumped frame and every game command
 // with chosen registers: auto advance, timed waits, register commands, the
-// end of the program by WM_DESTROY with the system data it writes, and a
-// start without a video device.
+// end of the program by WM_DESTROY with the system data it writes, a start
+// without a video device, and the opening movie of the demo data.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -361,6 +361,119 @@ TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_FALSE(SaveExists("save00.sav"));
   EXPECT_FALSE(SaveExists("history.dat"));
+}
+
+// Command 29 plays the demo data's "OPENING.mpg" (4 s) through the movie
+// device; the script goes on at the stream's end, or at once without the file.
+TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
+  struct Case {
+    const char* name;
+    bool present;
+    uint32_t fromMs, toMs;  // from command 29 to the next
+  } cases[] = {{"opening", true, 3800, 20000}, {"opening_missing", false, 0, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
+    if (!c.present) {
+      ASSERT_TRUE(DeleteFileA((folder_ + "OPENING.mpg").c_str()));
+    }
+    SetVariables(nullptr, "");
+    const ProgramResult result = RunProgram(folder_ + "marquell.exe");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.boxes.empty());
+    const std::vector<TracedCommand> commands = Commands();
+    const TracedCommand* movie = Find(commands, 29);
+    const TracedCommand* next = Find(commands, 26);
+    ASSERT_TRUE(movie && next);
+    EXPECT_GE(next->ms - movie->ms, c.fromMs);
+    EXPECT_LE(next->ms - movie->ms, c.toMs);
+    EXPECT_TRUE(Find(commands, 23));
+  }
+}
+
+void FocusAndPress(HWND window, WORD key) {
+  SetForegroundWindow(window);
+  Sleep(300);
+  PressKey(key);
+}
+
+// Esc skips the opening. F12 pauses it and asks whether to quit: the Esc that
+// refuses also skips the movie, and the script goes on; Yes ends the game
+// before the script's next command.
+TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND window);
+    bool goesOn;
+  } cases[] = {
+      {"opening_esc", [](HWND window) { FocusAndPress(window, VK_ESCAPE); }, true},
+      {"opening_refused",
+       [](HWND window) {
+         FocusAndPress(window, VK_F12);
+         Sleep(1500);  // the box zooms open
+         PressKey(VK_ESCAPE);
+       },
+       true},
+      {"opening_quit",
+       [](HWND window) {
+         FocusAndPress(window, VK_F12);
+         Sleep(1500);
+         ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+       },
+       false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
+    SetVariables(nullptr, "");
+    EXPECT_EQ(RunActing(folder_, c.act), 0);
+    const std::vector<TracedCommand> commands = Commands();
+    const TracedCommand* movie = Find(commands, 29);
+    const TracedCommand* next = Find(commands, 26);
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(next != nullptr, c.goesOn);
+    // Well before the paused movie could have reached its end.
+    if (next) {
+      EXPECT_LT(next->ms - movie->ms, 4500u);
+    }
+  }
+}
+
+// The colours of the screen in the window's client area at POINTS, read
+// from the display while the game runs.
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
+  std::vector<COLORREF> colours;
+  HDC screen = GetDC(nullptr);
+  for (POINT at : points) {
+    ClientToScreen(window, &at);
+    colours.push_back(GetPixel(screen, at.x, at.y));
+  }
+  ReleaseDC(nullptr, screen);
+  return colours;
+}
+
+// Mid-movie, the 400-pixel movie covers the 800-pixel screen: its eight
+// colour bars stand 100 pixels wide each.
+TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
+  Stage("opening_scaled", "command 29\ncommand 26\ncommand 23\nstop\n");
+  SetVariables(nullptr, "");
+  static std::vector<COLORREF> seen;
+  seen.clear();
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        Sleep(1500);
+                        seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
+                      }),
+            0);
+  // Grey, yellow, green, blue, black at 75 %, within the coding's error.
+  const COLORREF bars[] = {RGB(191, 191, 191), RGB(191, 191, 0), RGB(0, 191, 0), RGB(0, 0, 191), RGB(0, 0, 0)};
+  ASSERT_EQ(seen.size(), std::size(bars));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(GetRValue(seen[i]), GetRValue(bars[i]), 24);
+    EXPECT_NEAR(GetGValue(seen[i]), GetGValue(bars[i]), 24);
+    EXPECT_NEAR(GetBValue(seen[i]), GetBValue(bars[i]), 24);
+  }
 }
 
 }  // namespace

@@ -5,38 +5,12 @@
 #include <string>
 
 #include "game/system/script_context.h"
+#include "tests/game/system/fake_window.h"
 #include "tests/game/system/framework_fixture.h"
 
 namespace {
 
-// Records the cursor and display calls and answers GetFullScreen as told.
-class FakeWindow final : public _IWindow {
- public:
-  int Destroy() override { return 0; }
-  int GetHandle(void**) override { return -1; }
-  int Show(int, int) override { return 0; }
-  int SetTitle(const char*) override { return 0; }
-  int SetIconFile(const char*) override { return 0; }
-  int SetCursorFile(const char* file) override {
-    cursor = file ? file : "(arrow)";
-    return 0;
-  }
-  int SetFullScreen(int on) override {
-    fullScreen = on;
-    return 0;
-  }
-  int GetFullScreen(int* out) override {
-    *out = reportFullScreen;
-    return fullScreenAnswer;
-  }
-  int GetDC(void**) override { return -1; }
-  int ReleaseDC(void*) override { return -1; }
-
-  std::string cursor;
-  int fullScreen = -1;
-  int reportFullScreen = 0;
-  int fullScreenAnswer = 0;
-};
+using frameworktest::FakeWindow;
 
 class SystemDataTest : public FrameworkTest {
  protected:
