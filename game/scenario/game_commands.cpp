@@ -9,6 +9,7 @@
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
+#include "game/work/shift_result_screen.h"
 #include "plugin/script.h"
 
 namespace {
@@ -59,7 +60,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdWait,           // 22
     CmdReturnToTitle,  // 23
     CmdStandIn,        // 24 mask background
-    CmdStandIn,        // 25 shift results
+    CmdShiftResult,    // 25
     CmdClearFlag302,   // 26
     CmdStandIn,        // 27 sound file
     CmdStandIn,        // 28 sound control

@@ -23,6 +23,7 @@ class SoundChannels {
   // One step of an armed fade; 0 when none is armed.
   int UpdateFade(Scene& scene);
   _AUDIOCHANNEL& System() { return system_; }
+  _AUDIOCHANNEL& Voice() { return voice_; }
 
  private:
   _AUDIOCHANNEL voice_;
