@@ -269,7 +269,8 @@ TEST_P(ShiftResultEndingTest, EndsOnlyByOkQuitOrFailure) {
   EXPECT_EQ(Records().buttons->windowShown, c.windowBack ? 1 : 0);
   EXPECT_EQ(Plays("SYS_SE19.wav"), 0);
   EXPECT_EQ(Plays("SYS_SE13.wav"), 0);  // no one gained: no heart
-  if (c.result == 1) {
+  // OK and a confirmed quit end the screen before the pump fails.
+  if (c.result == 1 || c.close) {
     EXPECT_LT(video_.frames, 150);
   }
 }
