@@ -15,6 +15,7 @@
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
+#include "game/work/shift_result_screen.h"
 #include "plugin/script.h"
 
 namespace {
@@ -60,7 +61,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdWait,           // 22
     CmdReturnToTitle,  // 23
     CmdMaskBackground,    // 24
-    CmdStandIn,        // 25 shift results
+    CmdShiftResult,       // 25
     CmdClearFlag302,   // 26
     CmdSoundFile,      // 27
     CmdSoundControl,   // 28
