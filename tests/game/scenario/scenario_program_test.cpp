@@ -320,7 +320,7 @@ stop
     EXPECT_GE(colour >> shift & 0xFF, 80u) << std::hex << colour;
     EXPECT_LE(colour >> shift & 0xFF, 229u) << std::hex << colour;
   }
-  EXPECT_EQ(BmpPixel(shown, 700, 500), colour);
+  EXPECT_EQ(BmpPixel(shown, 700, 100), colour);
   EXPECT_EQ(BmpPixel(hidden, 400, 300), 0u);
 }
 
