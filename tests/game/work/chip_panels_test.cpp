@@ -308,6 +308,21 @@ TEST_F(ChipPanelsTest, RevealGrowsAndFadesThePickedChipWhileTheOthersTurnAway) {
   EXPECT_EQ(Records().state->closePending, 0);
 }
 
+TEST_F(ChipPanelsTest, RevealWithNoChipHoveredTurnsEveryChipAway) {
+  ChipSelectPanel panel;
+  Fill(panel, {4, 5});
+  timer_.randoms = {0x0F, 0x0F};
+  _INPUTSTATE input;
+  EXPECT_EQ(panel.PlayReveal(input), 1);
+  // Both move from step 5 and fade out in step 55.
+  EXPECT_EQ(video_.frames, 55);
+  EXPECT_TRUE(video_.scales.empty()) << "no chip grows";
+  for (int32_t item = 1; item <= 2; ++item) {
+    EXPECT_GT(Turn(item), 180) << item;
+    EXPECT_EQ(Info(ChipName(item)).alpha, 0) << item;
+  }
+}
+
 TEST_F(ChipPanelsTest, RevealCutShortHidesTheChipsOrLeavesTheCloseRequestPending) {
   struct Case {
     const char* what;
