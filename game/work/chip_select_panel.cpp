@@ -77,7 +77,10 @@ void ChipSelectPanel::Draw(int32_t item, Face face) {
     case Face::kNormal: break;
     case Face::kHovered: x = kHoveredColumn; break;
     case Face::kPicked: x = kPickedColumn; break;
-    case Face::kBack: x = kBackX, y = kBackY; break;
+    case Face::kBack:
+      x = kBackX;
+      y = kBackY;
+      break;
   }
   Chip(item).GetSurface().Blit(0, 0, kChipSize, kChipSize, &sheet_, x, y);
 }

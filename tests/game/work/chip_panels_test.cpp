@@ -55,7 +55,9 @@ constexpr Cell kBackFace{0, 19};
 MemoryPicture ChipSheet() {
   MemoryPicture sheet{96 * kSheetColumns, 96 * kSheetRows, {}};
   for (int32_t y = 0; y < sheet.height; ++y) {
-    for (int32_t x = 0; x < sheet.width; ++x) sheet.pixels.push_back(0xFF000000u | uint32_t(x / 96) << 8 | uint32_t(y / 96));
+    for (int32_t x = 0; x < sheet.width; ++x) {
+      sheet.pixels.push_back(0xFF000000u | uint32_t(x / 96) << 8 | uint32_t(y / 96));
+    }
   }
   return sheet;
 }
@@ -365,7 +367,10 @@ constexpr const char* kChipSheets[] = {"ch_d_opt", "ch_d_z", "ch_d_zb", "ch_d_za
 class ChipPanelTest : public ChipPanelsTest {
  protected:
   ChipPanelTest() {
-    for (const char* name : kChipSheets) video_.pictures[std::string(name) + ".MCG"] = MemoryPicture{143, 165, std::vector<uint32_t>(143 * 165, 0xFF102030)};
+    for (const char* name : kChipSheets) {
+      video_.pictures[std::string(name) + ".MCG"] =
+          MemoryPicture{143, 165, std::vector<uint32_t>(143 * 165, 0xFF102030)};
+    }
     video_.pictures["fr_rc001.MCG"] = MemoryPicture{656, 236, std::vector<uint32_t>(656 * 236, 0xFF405060)};
     const std::pair<const char*, uint32_t> backdrops[] = {{"ch_w_bg1", 0xFF000001}, {"ch_w_bg2", 0xFF000002},
                                                           {"ch_d_bg1", 0xFF000003}};
