@@ -6,6 +6,7 @@
 #include "game/system/framework_host.h"
 #include "game/system/input_state.h"
 #include "game/work/chip_turns.h"
+#include "game/work/timer_work_random.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ constexpr uint32_t kPickedPauseMs = 200;
 constexpr uint32_t kCutShortPauseMs = 150;
 
 bool Pump() { return Framework().videoLayer->Update(0) == 0; }
-
-uint32_t Random() {
-  uint32_t value = 0;
-  Framework().timer->GetRandom(&value);
-  return value;
-}
 
 // The close box or F12; either leaves the question to the loop that resumes.
 bool CloseRequested(const _INPUTSTATE& input) {
@@ -126,7 +121,8 @@ int ChipSelectPanel::PlayFlipIn(_INPUTSTATE& input) {
   const int32_t count = items_.Count();
   FlipInTurn turns[kMaxChipItems];
   bool back[kMaxChipItems] = {};  // AddChip drew every normal face
-  for (int32_t i = 0; i < count; ++i) turns[i] = FlipInStart(Random());
+  TimerWorkRandom random(*Framework().timer);
+  for (int32_t i = 0; i < count; ++i) turns[i] = FlipInStart(random.Next());
   for (;;) {
     input.Poll();
     const bool closing = CloseRequested(input);
@@ -159,11 +155,12 @@ int ChipSelectPanel::PlayReveal(_INPUTSTATE& input) {
   if (picked) Draw(picked, Face::kPicked);
   if (!Pump()) return 0;
   Framework().timer->Sleep(kPickedPauseMs);
+  TimerWorkRandom random(*Framework().timer);
   RevealTurn turns[kMaxChipItems];
   bool back[kMaxChipItems] = {};
   for (int32_t i = 0; i < count; ++i) {
     const bool isPicked = i + 1 == picked;
-    turns[i] = RevealStart(isPicked, isPicked ? 0 : Random());
+    turns[i] = RevealStart(isPicked, isPicked ? 0 : random.Next());
     _FILELAYER& chip = Chip(i + 1);
     chip.SetAlpha(turns[i].alpha);
     TurnAboutCentreLine(chip, turns[i].angle);
