@@ -239,6 +239,16 @@ class Maker:
             inside = min(x + 1, y + 1, width - x, height - y)
             return min(255, inside * 255 // edge)
 
+        if entry.layout != "-":
+            # A frame: opaque borders SIDExTOP wide, clear inside.
+            m = re.fullmatch(r"frame@(\d+)x(\d+)", entry.layout)
+            if not m:
+                entry.fail(f"- or frame@SIDExTOP expected, not {entry.layout}")
+            side, top = map(int, m.groups())
+
+            def level(x, y):
+                return 255 if min(x, width - 1 - x) < side or min(y, height - 1 - y) < top else 0
+
         self.run(self.args.picture_write, "acd", width, height, self.raw(grey_image(width, height, level), entry.name), out)
 
     def make_mask(self, entry, out, option):

@@ -17,6 +17,8 @@
 #include "game/system/dialog_scene.h"
 #include "game/system/input_state.h"
 #include "game/system/message_log_holder.h"
+#include "game/work/chip_panel.h"
+#include "game/work/chip_select_panel.h"
 
 class ScriptContext;
 

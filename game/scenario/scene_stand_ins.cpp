@@ -8,12 +8,6 @@
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
-// ChipSelectPanel
-
-void ChipSelectPanel::Show(int32_t) {}
-void ChipSelectPanel::Clear() {}
-int ChipSelectPanel::HoverAt(int32_t, int32_t) { return 0; }
-
 int RunLogoSequence(Scene&, ScriptContext&) { return 1; }
 
 int RunTitleScreen(ScriptContext& context, Scene& scene) {

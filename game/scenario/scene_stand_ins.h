@@ -7,16 +7,6 @@
 
 class Scene;
 
-class ChipSelectPanel {
- public:
-  void Show(int32_t flag);
-  void Clear();
-  // The chip under the point, 0 when none.
-  int HoverAt(int32_t x, int32_t y);
-};
-
-class ChipPanel {};
-
 // The title phase until the logos and the title screen are built: the first
 // visit enters the scenario, the next one leaves the game.
 int RunLogoSequence(Scene& scene, class ScriptContext& context);

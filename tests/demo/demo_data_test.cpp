@@ -139,10 +139,18 @@ picture::AcdPicture DecodeGrey(const ManifestEntry& e, const Bytes& file) {
   return grey;
 }
 
+// Edges fade in, or a frame is opaque at its edges and clear inside.
 void CheckAlpha(const ManifestEntry& e, const Bytes& file) {
   const picture::AcdPicture grey = DecodeGrey(e, file);
   if (grey.width < 3 || grey.height < 3) return;
-  EXPECT_LT(grey.values[0], grey.values[size_t(grey.height / 2) * grey.width + grey.width / 2]);
+  const uint8_t corner = grey.values[0], centre = grey.values[size_t(grey.height / 2) * grey.width + grey.width / 2];
+  if (e.layout == "-") {
+    EXPECT_LT(corner, centre);
+  } else {
+    ASSERT_EQ(e.layout.rfind("frame@", 0), 0u) << e.layout;
+    EXPECT_EQ(corner, 255);
+    EXPECT_EQ(centre, 0);
+  }
 }
 
 // The pattern's direction: the level rises from where the transition starts.

@@ -217,8 +217,10 @@ class MemoryVideo final : public _ISurface,
     record->position[2] = z;
     return 0;
   }
-  int SetRotation(uint32_t number, float, float, float, float, float, float) override {
-    return Record(number) ? 0 : -1;
+  int SetRotation(uint32_t number, float, float, float, float, float angleY, float) override {
+    if (!Record(number)) return -1;
+    turns[number] = angleY;
+    return 0;
   }
   int SetScale(uint32_t number, float, float, float, float percentX, float) override {
     if (!Record(number)) return -1;
@@ -381,6 +383,7 @@ class MemoryVideo final : public _ISurface,
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
   std::vector<std::pair<int32_t, uint32_t>> brightness;  // level, colour of each SetBrightness
+  std::map<uint32_t, float> turns;  // the last angle about the vertical axis of each layer
   int frames = 0;
   std::function<void()> onUpdate;  // at each frame pump
   int pumpFailsAfter = 1 << 30;
