@@ -364,13 +364,15 @@ TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
 }
 
 // Command 29 plays the demo data's "OPENING.mpg" (4 s) through the movie
-// device; the script goes on at the stream's end, or at once without the file.
+// device between the white-out (128 frames) and the black layer's fade (51
+// frames); the script goes on at the stream's end, or after the fades alone
+// without the file.
 TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
   struct Case {
     const char* name;
     bool present;
     uint32_t fromMs, toMs;  // from command 29 to the next
-  } cases[] = {{"opening", true, 3800, 20000}, {"opening_missing", false, 0, 1000}};
+  } cases[] = {{"opening", true, 5900, 25000}, {"opening_missing", false, 0, 6000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
@@ -392,9 +394,10 @@ TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
   }
 }
 
+// The key once the white-out (about 2.1 s) has given way to the movie.
 void FocusAndPress(HWND window, WORD key) {
   SetForegroundWindow(window);
-  Sleep(300);
+  Sleep(2600);
   PressKey(key);
 }
 
@@ -432,9 +435,10 @@ TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
     const TracedCommand* next = Find(commands, 26);
     ASSERT_TRUE(movie);
     ASSERT_EQ(next != nullptr, c.goesOn);
-    // Well before the paused movie could have reached its end.
+    // Well before the paused movie could have reached its end (the white-out
+    // and the 4-s stream).
     if (next) {
-      EXPECT_LT(next->ms - movie->ms, 4500u);
+      EXPECT_LT(next->ms - movie->ms, 5800u);
     }
   }
 }
@@ -461,7 +465,7 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   seen.clear();
   EXPECT_EQ(RunActing(folder_,
                       [](HWND window) {
-                        Sleep(1500);
+                        Sleep(3500);  // past the white-out, mid-movie
                         seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
                       }),
             0);
