@@ -65,8 +65,7 @@ void ScreenEffect::SetOrder(int32_t a, int32_t value) {
   Records().message->effectOrder = value;
 }
 
-int ScreenEffect::PrepareMask(int32_t raise, const char* mask, int32_t colour) {
-  if (call_ && mask) Framework().extend->Call(call_, kMaskCommandLoad, mask);
+void ScreenEffect::Cover(int32_t raise, int32_t colour) {
   MessageState& message = *Records().message;
   if (colour == -1) {
     Framework().videoCapture->Capture(layer_.GetSurface().GetHandle(), raise == 0 ? kCaptureLastFrame : 0);
@@ -74,6 +73,11 @@ int ScreenEffect::PrepareMask(int32_t raise, const char* mask, int32_t colour) {
     Fill(uint32_t(colour));
     message.effectColour = colour;
   }
+}
+
+int ScreenEffect::PrepareMask(int32_t raise, const char* mask, int32_t colour) {
+  if (call_ && mask) Framework().extend->Call(call_, kMaskCommandLoad, mask);
+  Cover(raise, colour);
   SetOrder(colour, raise);
   return 1;
 }
@@ -87,13 +91,7 @@ int ScreenEffect::PrepareFade(const char* picture, int32_t raise, int32_t colour
     }
     layer_.GetSurface().LoadInto(file);
   } else {
-    MessageState& message = *Records().message;
-    if (colour == -1) {
-      Framework().videoCapture->Capture(layer_.GetSurface().GetHandle(), raise == 0 ? kCaptureLastFrame : 0);
-    } else if (colour != message.effectColour) {
-      Fill(uint32_t(colour));
-      message.effectColour = colour;
-    }
+    Cover(raise, colour);
   }
   SetOrder(colour, raise);
   return 1;

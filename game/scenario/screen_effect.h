@@ -50,6 +50,9 @@ class ScreenEffect {
   enum class FrameEnd { kNone, kSkipping, kInterrupted, kClosed, kPumpFailed };
   // One frame of a transition: input polled, early ends, the frame pumped.
   FrameEnd TransitionFrame(_INPUTSTATE& input, int32_t forced);
+  // Colour -1 captures the screen (raise 0: the last frame, else the layers
+  // selected for capture); another colour fills the layer unless it holds it.
+  void Cover(int32_t raise, int32_t colour);
   void Control(uint32_t mode);
   bool Running();
   void Direction(int32_t appear);
