@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -394,55 +395,6 @@ TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
   }
 }
 
-// The key once the white-out (about 2.1 s) has given way to the movie.
-void FocusAndPress(HWND window, WORD key) {
-  SetForegroundWindow(window);
-  Sleep(2600);
-  PressKey(key);
-}
-
-// Esc skips the opening. F12 pauses it and asks whether to quit: the Esc that
-// refuses also skips the movie, and the script goes on; Yes ends the game
-// before the script's next command.
-TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
-  struct Case {
-    const char* name;
-    void (*act)(HWND window);
-    bool goesOn;
-  } cases[] = {
-      {"opening_esc", [](HWND window) { FocusAndPress(window, VK_ESCAPE); }, true},
-      {"opening_refused",
-       [](HWND window) {
-         FocusAndPress(window, VK_F12);
-         Sleep(1500);  // the box zooms open
-         PressKey(VK_ESCAPE);
-       },
-       true},
-      {"opening_quit",
-       [](HWND window) {
-         FocusAndPress(window, VK_F12);
-         Sleep(1500);
-         ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
-       },
-       false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
-    SetVariables(nullptr, "");
-    EXPECT_EQ(RunActing(folder_, c.act), 0);
-    const std::vector<TracedCommand> commands = Commands();
-    const TracedCommand* movie = Find(commands, 29);
-    const TracedCommand* next = Find(commands, 26);
-    ASSERT_TRUE(movie);
-    ASSERT_EQ(next != nullptr, c.goesOn);
-    // Well before the paused movie could have reached its end (the white-out
-    // and the 4-s stream).
-    if (next) {
-      EXPECT_LT(next->ms - movie->ms, 5800u);
-    }
-  }
-}
-
 // The colours of the screen in the window's client area at POINTS, read
 // from the display while the game runs.
 std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
@@ -456,8 +408,84 @@ std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& point
   return colours;
 }
 
+// The key once the white-out (about two seconds) has given way to the movie:
+// the screen is read every 100 ms until its middle shows the green bar.
+void FocusAndPress(HWND window, WORD key) {
+  SetForegroundWindow(window);
+  for (int reads = 0; reads < 100; ++reads) {
+    const COLORREF middle = ScreenColours(window, {{350, 300}}).front();
+    if (GetGValue(middle) > 150 && GetRValue(middle) < 60 && GetBValue(middle) < 60) break;
+    Sleep(100);
+  }
+  Sleep(300);
+  PressKey(key);
+}
+
+// Esc skips the opening. F12 pauses it and asks whether to quit: the Esc that
+// refuses also skips the movie, and the script goes on; Yes ends the game
+// before the script's next command.
+TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND window);
+    bool goesOn;
+    uint32_t beforeMs;  // from command 29 to the next, at most
+  } cases[] = {
+      {"opening_esc", [](HWND window) { FocusAndPress(window, VK_ESCAPE); }, true, 5800},
+      {"opening_refused",
+       [](HWND window) {
+         FocusAndPress(window, VK_F12);
+         Sleep(1500);  // the box zooms open
+         PressKey(VK_ESCAPE);
+       },
+       true, 7800},
+      {"opening_quit",
+       [](HWND window) {
+         FocusAndPress(window, VK_F12);
+         Sleep(1500);
+         ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+       },
+       false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
+    SetVariables(nullptr, "");
+    EXPECT_EQ(RunActing(folder_, c.act), 0);
+    const std::vector<TracedCommand> commands = Commands();
+    const TracedCommand* movie = Find(commands, 29);
+    const TracedCommand* next = Find(commands, 26);
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(next != nullptr, c.goesOn);
+    // Well before the movie could have reached its end: the white-out, the
+    // 4-s stream and, while the box is open, the paused time, then the fade.
+    if (next) {
+      EXPECT_LT(next->ms - movie->ms, c.beforeMs);
+    }
+  }
+}
+
+// Grey, yellow, green, blue, black at 75 %, as the opening's bars stand at
+// x = 50, 150, 350, 650, 750 when the movie fills the screen's width.
+const COLORREF kScaledBars[] = {RGB(191, 191, 191), RGB(191, 191, 0), RGB(0, 191, 0), RGB(0, 0, 191),
+                                RGB(0, 0, 0)};
+
+// Each colour within the coding's error of its bar.
+bool ShowsScaledBars(const std::vector<COLORREF>& seen) {
+  if (seen.size() != std::size(kScaledBars)) return false;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const COLORREF bar = kScaledBars[i];
+    if (std::abs(GetRValue(seen[i]) - GetRValue(bar)) > 24 || std::abs(GetGValue(seen[i]) - GetGValue(bar)) > 24 ||
+        std::abs(GetBValue(seen[i]) - GetBValue(bar)) > 24) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Mid-movie, the 400-pixel movie covers the 800-pixel screen: its eight
-// colour bars stand 100 pixels wide each.
+// colour bars stand 100 pixels wide each. The screen is read every 100 ms
+// (the white-out before the movie takes about two seconds) until it shows
+// them or the movie has had time to end.
 TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   Stage("opening_scaled", "command 29\ncommand 26\ncommand 23\nstop\n");
   SetVariables(nullptr, "");
@@ -465,18 +493,19 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   seen.clear();
   EXPECT_EQ(RunActing(folder_,
                       [](HWND window) {
-                        Sleep(3500);  // past the white-out, mid-movie
-                        seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
+                        for (int reads = 0; reads < 120; ++reads) {
+                          seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
+                          if (ShowsScaledBars(seen)) return;
+                          Sleep(100);
+                        }
                       }),
             0);
-  // Grey, yellow, green, blue, black at 75 %, within the coding's error.
-  const COLORREF bars[] = {RGB(191, 191, 191), RGB(191, 191, 0), RGB(0, 191, 0), RGB(0, 0, 191), RGB(0, 0, 0)};
-  ASSERT_EQ(seen.size(), std::size(bars));
+  ASSERT_EQ(seen.size(), std::size(kScaledBars));
   for (size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(GetRValue(seen[i]), GetRValue(bars[i]), 24);
-    EXPECT_NEAR(GetGValue(seen[i]), GetGValue(bars[i]), 24);
-    EXPECT_NEAR(GetBValue(seen[i]), GetBValue(bars[i]), 24);
+    EXPECT_NEAR(GetRValue(seen[i]), GetRValue(kScaledBars[i]), 24);
+    EXPECT_NEAR(GetGValue(seen[i]), GetGValue(kScaledBars[i]), 24);
+    EXPECT_NEAR(GetBValue(seen[i]), GetBValue(kScaledBars[i]), 24);
   }
 }
 
