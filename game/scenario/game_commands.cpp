@@ -5,6 +5,7 @@
 #include "game/scenario/choice_window.h"
 #include "game/scenario/cmd_message.h"
 #include "game/scenario/command_arguments.h"
+#include "game/scenario/day_checkpoint.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
 #include "game/scenario/movie_requests.h"
@@ -66,7 +67,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdSoundFile,      // 27
     CmdSoundControl,   // 28
     CmdOpeningMovie,   // 29
-    CmdStandIn,        // 30 day checkpoint
+    CmdDayCheckpoint,  // 30
 };
 
 int RunGameCommand(int32_t id, ScriptContext& context, Scene& scene) {
