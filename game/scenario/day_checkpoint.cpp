@@ -5,6 +5,7 @@
 
 #include "game/screens/game_records.h"
 #include "game/screens/save_slots.h"
+#include "game/screens/script_variables.h"
 #include "game/system/script_context.h"
 #include "plugin/script.h"
 
@@ -74,7 +75,7 @@ bool KeepsDayCheckpoint(const char* script) {
 
 int CmdDayCheckpoint(ScriptContext& context, Scene&) {
   const char* running = nullptr;
-  if (context.GetString(kScriptString, kRunningScriptString, &running) != 1) return 1;
+  if (context.GetString(kScriptString, kScriptNameSlot, &running) != 1) return 1;
   // Copied first: SetString may move the text it was read from.
   const std::string script = running ? running : "";
   if (!KeepsDayCheckpoint(script.c_str())) return 1;

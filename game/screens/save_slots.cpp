@@ -130,7 +130,7 @@ void WriteSceneRecords(ScriptContext& context, const GameRecords& records) {
   }
   // Copied first: SetString may move the string it was read from.
   char script[260];
-  std::snprintf(script, sizeof script, "%s", StringOf(context, kRunningScriptString));
+  std::snprintf(script, sizeof script, "%s", StringOf(context, kScriptNameSlot));
   context.SetString(kScriptString, kSavedScriptString, script);
   FileTime scriptTime{};
   const uint32_t key = WriteTimeOf(script, kSearchEverywhere, &scriptTime) ? SaveTimeKey(scriptTime) : 0;

@@ -38,9 +38,6 @@ inline constexpr uint32_t kFirstLoopStepRegister = 719;
 inline constexpr uint32_t kTopHeroineRegister = 722;
 inline constexpr uint32_t kScriptKeyRegister = 723;     // SaveTimeKey of the running script's file
 
-// The running script's name in the main context.
-inline constexpr uint32_t kRunningScriptString = 11;
-
 // What the list knows of one slot; all zero for an empty or foreign slot
 // except fileName.
 struct SaveSlotSummary {

@@ -2,6 +2,7 @@
 // writer, summaries read back, the newest save, and saving and loading the
 // main context.
 #include "game/screens/save_slots.h"
+#include "game/screens/script_variables.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ class SaveGameTest : public SaveSlotsTest {
   SaveGameTest() {
     AddScript("DAY0725.MES", "command 42\nstop\n");
     search_.times["DAY0725.MES"] = At(1, 8);
-    main_.SetString(kScriptString, kRunningScriptString, "DAY0725.MES");
+    main_.SetString(kScriptString, kScriptNameSlot, "DAY0725.MES");
     main_.SetInt(kScriptRegister, 253, 725);
     main_.SetInt(kScriptRegister, 254, 5);
     main_.SetInt(kScriptRegister, 162, 20000);
