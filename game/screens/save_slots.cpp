@@ -102,32 +102,42 @@ int TopHeroineOf(const ScriptContext& context) {
   return ScenarioSpeaker(0, values, false, false).heroine;
 }
 
-void WriteSceneRecords(ScriptContext& context, const GameRecords& records) {
+}  // namespace
+
+void WriteSceneValues(ScriptContext& context, const GameRecords& records, const SceneValueOffsets& at) {
+  const uint32_t r = at.registers, t = at.strings;
   const MessageState& message = *records.message;
   const int32_t messageValues[] = {message.effectColour, message.effectShown, message.bustupEffect,
                                    message.bustupTint, message.commandId};
   for (uint32_t i = 0; i < 5; ++i) {
-    context.SetInt(kScriptRegister, kFirstMessageRegister + i, messageValues[i]);
+    context.SetInt(kScriptRegister, r + kFirstMessageRegister + i, messageValues[i]);
   }
   const MenuButtonState& buttons = *records.buttons;
   for (uint32_t i = 0; i < 4; ++i) {
-    context.SetInt(kScriptRegister, kFirstButtonRegister + i, buttons.buttonState[i]);
+    context.SetInt(kScriptRegister, r + kFirstButtonRegister + i, buttons.buttonState[i]);
   }
-  context.SetInt(kScriptRegister, kWindowAllowedRegister, buttons.windowAllowed);
-  context.SetInt(kScriptRegister, kInfoTranslucentRegister, buttons.infoTranslucent);
-  context.SetInt(kScriptRegister, kInfoAllowedRegister, buttons.infoAllowed);
-  context.SetString(kScriptString, kPlaceNameString, buttons.placeName);
-  context.SetString(kScriptString, kBackgroundString, records.background->shown ? records.background->name : "");
+  if (at.windowShown) context.SetInt(kScriptRegister, r + kWindowShownRegister, buttons.windowShown);
+  context.SetInt(kScriptRegister, r + kWindowAllowedRegister, buttons.windowAllowed);
+  context.SetInt(kScriptRegister, r + kInfoTranslucentRegister, buttons.infoTranslucent);
+  context.SetInt(kScriptRegister, r + kInfoAllowedRegister, buttons.infoAllowed);
+  context.SetString(kScriptString, t + kPlaceNameString, buttons.placeName);
+  context.SetString(kScriptString, t + kBackgroundString, records.background->shown ? records.background->name : "");
   for (uint32_t k = 0; k < 3; ++k) {
     const BustupSlot& bustup = records.bustups->slot[k];
-    context.SetString(kScriptString, kFirstBustupString + k, bustup.name);
-    context.SetInt(kScriptRegister, kFirstBustupPlaceRegister + k, bustup.place);
+    context.SetString(kScriptString, t + kFirstBustupString + k, bustup.name);
+    context.SetInt(kScriptRegister, r + kFirstBustupPlaceRegister + k, bustup.place);
   }
   for (uint32_t k = 0; k < 3; ++k) {
     const LoopSoundSlot& loop = records.loopSounds->channel[k];
-    context.SetString(kScriptString, kFirstLoopSoundString + k, loop.playing ? loop.name : "");
-    context.SetInt(kScriptRegister, kFirstLoopStepRegister + k, loop.volumeStep);
+    context.SetString(kScriptString, t + kFirstLoopSoundString + k, loop.playing ? loop.name : "");
+    context.SetInt(kScriptRegister, r + kFirstLoopStepRegister + k, loop.volumeStep);
   }
+}
+
+namespace {
+
+void WriteSceneRecords(ScriptContext& context, const GameRecords& records) {
+  WriteSceneValues(context, records, SceneValueOffsets{});
   // Copied first: SetString may move the string it was read from.
   char script[260];
   std::snprintf(script, sizeof script, "%s", StringOf(context, kScriptNameSlot));

@@ -29,6 +29,7 @@ inline constexpr uint32_t kFirstLoopSoundString = 107;  // channels 1-3, with th
 inline constexpr uint32_t kSavedScriptString = 110;
 inline constexpr uint32_t kPlaceNameString = 111;
 inline constexpr uint32_t kFirstButtonRegister = 701;   // four
+inline constexpr uint32_t kWindowShownRegister = 705;   // kept by the day's checkpoint only
 inline constexpr uint32_t kWindowAllowedRegister = 706;
 inline constexpr uint32_t kInfoTranslucentRegister = 709;
 inline constexpr uint32_t kInfoAllowedRegister = 710;
@@ -37,6 +38,15 @@ inline constexpr uint32_t kFirstMessageRegister = 714;  // effect colour, shown,
 inline constexpr uint32_t kFirstLoopStepRegister = 719;
 inline constexpr uint32_t kTopHeroineRegister = 722;
 inline constexpr uint32_t kScriptKeyRegister = 723;     // SaveTimeKey of the running script's file
+
+// The scene values in the layout above, moved by `registers` and `strings`
+// (the day's checkpoint keeps them 2001 and 201 higher, with `windowShown`).
+struct SceneValueOffsets {
+  uint32_t registers = 0;
+  uint32_t strings = 0;
+  bool windowShown = false;
+};
+void WriteSceneValues(ScriptContext& context, const GameRecords& records, const SceneValueOffsets& at);
 
 // What the list knows of one slot; all zero for an empty or foreign slot
 // except fileName.
