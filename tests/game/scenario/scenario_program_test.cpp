@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -52,6 +53,29 @@ std::vector<TracedCommand> ReadTrace(const std::string& folder) {
     commands.push_back(command);
   }
   return commands;
+}
+
+// The game clock at each pumped frame of the trace in FOLDER, by frame number.
+std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
+  std::map<uint32_t, uint32_t> clocks;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("F ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    uint32_t frame = 0, ms = 0;
+    if (fields >> frame >> ms) clocks[frame] = ms;
+  }
+  return clocks;
+}
+
+// The longest time between two frames pumped from frame FROM to frame TO.
+uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to) {
+  uint32_t longest = 0;
+  for (auto at = clocks.lower_bound(from); at != clocks.end() && std::next(at) != clocks.end(); ++at) {
+    if (std::next(at)->first > to) break;
+    longest = std::max(longest, std::next(at)->second - at->second);
+  }
+  return longest;
 }
 
 class ScenarioProgram : public ::testing::Test {
@@ -180,8 +204,13 @@ stop
   const std::vector<TracedCommand> commands = Commands();
   ASSERT_EQ(commands.size(), 10u);
   EXPECT_EQ(commands[1].id, 20);
-  EXPECT_GE(commands[2].ms - commands[1].ms, 850u);
-  EXPECT_LE(commands[2].ms - commands[1].ms, 1200u);
+  // Three slow flashes go dark at 832 ms; each period starts again at the
+  // frame that passes it and the last flash is seen a frame late, so late
+  // frames stretch the flashes by a few frame gaps. A fourth would need 1165.
+  const uint32_t flashMs = commands[2].ms - commands[1].ms;
+  const uint32_t gap = LongestFrameGap(ReadFrameClocks(folder_), commands[1].frame, commands[2].frame);
+  EXPECT_GE(flashMs, 832u);
+  EXPECT_LE(flashMs, 832 + 5 * gap + 20) << "longest frame gap " << gap;
   EXPECT_EQ(commands[3].id, 19);
   EXPECT_GE(commands[4].frame - commands[3].frame, 16u);
   EXPECT_GE(commands[4].ms - commands[3].ms, 240u);
@@ -234,6 +263,39 @@ void ClickAt(HWND window, int x, int y) {
   input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
   Send(input);
 }
+
+// The colours of the screen in the window's client area at POINTS, read
+// from the display while the game runs.
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
+  std::vector<COLORREF> colours;
+  HDC screen = GetDC(nullptr);
+  for (POINT at : points) {
+    ClientToScreen(window, &at);
+    colours.push_back(GetPixel(screen, at.x, at.y));
+  }
+  ReleaseDC(nullptr, screen);
+  return colours;
+}
+
+// Presses KEY and waits until the dialog it opens has zoomed to rest over the
+// point AT of the window's client area: the colour there changed and then
+// held for three reads, 100 ms apart.
+void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
+  const auto colourAt = [window, at] { return ScreenColours(window, {at}).front(); };
+  const COLORREF before = colourAt();
+  PressKey(key);
+  COLORREF last = before;
+  for (int reads = 0, held = 0; reads < 300 && held < 3; ++reads) {
+    Sleep(100);
+    const COLORREF now = colourAt();
+    held = now != before && now == last ? held + 1 : 0;
+    last = now;
+  }
+  Sleep(200);
+}
+
+// The Yes button of the quit dialog.
+constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
 
 // Runs the game in FOLDER and hands its window to ACT once the first game
 // command ran; the run must then end by itself. Answers the exit code.
@@ -346,9 +408,8 @@ TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
                                    [](HWND window) {
                                      SetForegroundWindow(window);
                                      Sleep(300);
-                                     PressKey(VK_F12);
-                                     Sleep(1500);  // the box zooms open
-                                     ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+                                     PressAndWaitForDialog(window, VK_F12, kQuitYes);
+                                     ClickAt(window, kQuitYes.x, kQuitYes.y);
                                    }),
             0);
   ExpectFirstStartSaves(folder_);
@@ -369,11 +430,11 @@ TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
 // frames); the script goes on at the stream's end, or after the fades alone
 // without the file.
 TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
+  constexpr uint32_t kFadeFrames = 128 + 51;
   struct Case {
     const char* name;
     bool present;
-    uint32_t fromMs, toMs;  // from command 29 to the next
-  } cases[] = {{"opening", true, 5900, 25000}, {"opening_missing", false, 0, 6000}};
+  } cases[] = {{"opening", true}, {"opening_missing", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
@@ -389,66 +450,67 @@ TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
     const TracedCommand* movie = Find(commands, 29);
     const TracedCommand* next = Find(commands, 26);
     ASSERT_TRUE(movie && next);
-    EXPECT_GE(next->ms - movie->ms, c.fromMs);
-    EXPECT_LE(next->ms - movie->ms, c.toMs);
+    if (c.present) {
+      // The white-out's two seconds and the stream's four at the least.
+      EXPECT_GE(next->ms - movie->ms, 5900u);
+      EXPECT_GT(next->frame - movie->frame, kFadeFrames);
+    } else {
+      // The fades' frames and the loop's own few, however slow they come.
+      EXPECT_GE(next->frame - movie->frame, kFadeFrames);
+      EXPECT_LE(next->frame - movie->frame, kFadeFrames + 6);
+    }
     EXPECT_TRUE(Find(commands, 23));
   }
 }
 
-// The colours of the screen in the window's client area at POINTS, read
-// from the display while the game runs.
-std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
-  std::vector<COLORREF> colours;
-  HDC screen = GetDC(nullptr);
-  for (POINT at : points) {
-    ClientToScreen(window, &at);
-    colours.push_back(GetPixel(screen, at.x, at.y));
-  }
-  ReleaseDC(nullptr, screen);
-  return colours;
-}
-
-// The key once the white-out (about two seconds) has given way to the movie:
-// the screen is read every 100 ms until its middle shows the green bar.
-void FocusAndPress(HWND window, WORD key) {
+// Once the white-out (about two seconds) has given way to the movie: the
+// screen is read every 100 ms until its middle shows the green bar.
+void FocusOnMovie(HWND window) {
   SetForegroundWindow(window);
-  for (int reads = 0; reads < 100; ++reads) {
+  for (int reads = 0; reads < 300; ++reads) {
     const COLORREF middle = ScreenColours(window, {{350, 300}}).front();
     if (GetGValue(middle) > 150 && GetRValue(middle) < 60 && GetBValue(middle) < 60) break;
     Sleep(100);
   }
   Sleep(300);
-  PressKey(key);
 }
 
 // Esc skips the opening. F12 pauses it and asks whether to quit: the Esc that
 // refuses also skips the movie, and the script goes on; Yes ends the game
-// before the script's next command.
+// before the script's next command. The opening here lasts 30 s: a script
+// that goes on well before that had its movie skipped.
 TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
+  constexpr uint32_t kLongMovieMs = 30000;
   struct Case {
     const char* name;
     void (*act)(HWND window);
     bool goesOn;
-    uint32_t beforeMs;  // from command 29 to the next, at most
   } cases[] = {
-      {"opening_esc", [](HWND window) { FocusAndPress(window, VK_ESCAPE); }, true, 5800},
-      {"opening_refused",
+      {"opening_esc",
        [](HWND window) {
-         FocusAndPress(window, VK_F12);
-         Sleep(1500);  // the box zooms open
+         FocusOnMovie(window);
          PressKey(VK_ESCAPE);
        },
-       true, 7800},
+       true},
+      {"opening_refused",
+       [](HWND window) {
+         FocusOnMovie(window);
+         PressAndWaitForDialog(window, VK_F12, kQuitYes);
+         PressKey(VK_ESCAPE);
+       },
+       true},
       {"opening_quit",
        [](HWND window) {
-         FocusAndPress(window, VK_F12);
-         Sleep(1500);
-         ClickAt(window, 190 + 63 + 69, 206 + 75 + 12);
+         FocusOnMovie(window);
+         PressAndWaitForDialog(window, VK_F12, kQuitYes);
+         ClickAt(window, kQuitYes.x, kQuitYes.y);
        },
-       false, 0}};
+       false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
+    ASSERT_TRUE(DeleteFileA((folder_ + "OPENING.mpg").c_str()));
+    CopyInto(TestBinFolder() + "movies\\long_opening.mpg", folder_ + "OPENING.mpg");
     SetVariables(nullptr, "");
     EXPECT_EQ(RunActing(folder_, c.act), 0);
     const std::vector<TracedCommand> commands = Commands();
@@ -456,10 +518,8 @@ TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
     const TracedCommand* next = Find(commands, 26);
     ASSERT_TRUE(movie);
     ASSERT_EQ(next != nullptr, c.goesOn);
-    // Well before the movie could have reached its end: the white-out, the
-    // 4-s stream and, while the box is open, the paused time, then the fade.
     if (next) {
-      EXPECT_LT(next->ms - movie->ms, c.beforeMs);
+      EXPECT_LT(next->ms - movie->ms, kLongMovieMs);
     }
   }
 }
@@ -484,8 +544,8 @@ bool ShowsScaledBars(const std::vector<COLORREF>& seen) {
 
 // Mid-movie, the 400-pixel movie covers the 800-pixel screen: its eight
 // colour bars stand 100 pixels wide each. The screen is read every 100 ms
-// (the white-out before the movie takes about two seconds) until it shows
-// them or the movie has had time to end.
+// (the white-out before the movie takes about two seconds, longer on a
+// loaded machine) until it shows them or the game has ended.
 TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   Stage("opening_scaled", "command 29\ncommand 26\ncommand 23\nstop\n");
   SetVariables(nullptr, "");
@@ -493,7 +553,7 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   seen.clear();
   EXPECT_EQ(RunActing(folder_,
                       [](HWND window) {
-                        for (int reads = 0; reads < 120; ++reads) {
+                        for (int reads = 0; reads < 600 && IsWindow(window); ++reads) {
                           seen = ScreenColours(window, {{50, 300}, {150, 300}, {350, 300}, {650, 300}, {750, 300}});
                           if (ShowsScaledBars(seen)) return;
                           Sleep(100);

@@ -30,16 +30,19 @@ TEST(TimerServiceTest, ClockStandsStillWhileMinimisedAndGoesOnFromThere) {
   EXPECT_EQ(Clock(timer), paused);
 
   SetGameClockRunning(true);
+  const DWORD resumedAt = timeGetTime();
   Sleep(50);
   uint32_t resumed = Clock(timer);
+  const DWORD sinceResume = timeGetTime() - resumedAt;
   EXPECT_GE(resumed, paused + 45);
-  EXPECT_LT(resumed, paused + 240);  // the 200 ms pause was not added
+  EXPECT_LE(resumed, paused + sinceResume + 5);  // the 200 ms pause was not added
 }
 
 TEST(TimerServiceTest, ReadersOnSeveralThreadsDoNotRunTheClockAhead) {
   TimerService timer;
   const DWORD start = timeGetTime();
-  uint32_t clockAtStart = Clock(timer);
+  const uint32_t clockAtStart = Clock(timer);
+  const DWORD started = timeGetTime();
   std::vector<std::thread> readers;
   for (int t = 0; t < 4; ++t) {
     readers.emplace_back([&timer, start] {
@@ -48,10 +51,13 @@ TEST(TimerServiceTest, ReadersOnSeveralThreadsDoNotRunTheClockAhead) {
     });
   }
   for (std::thread& reader : readers) reader.join();
-  uint32_t advanced = Clock(timer) - clockAtStart;
-  uint32_t elapsed = timeGetTime() - start;
-  EXPECT_LE(advanced, elapsed + 1);
-  EXPECT_GE(advanced + 5, elapsed);
+  // Real time read on both sides of each clock reading, so a pause of this
+  // thread between the reads widens the window instead of failing the test.
+  const uint32_t before = timeGetTime() - started;
+  const uint32_t advanced = Clock(timer) - clockAtStart;
+  const uint32_t after = timeGetTime() - start;
+  EXPECT_LE(advanced, after + 1);
+  EXPECT_GE(advanced + 5, before);
 }
 
 TEST(TimerServiceTest, SleepLastsAtLeastItsLength) {
