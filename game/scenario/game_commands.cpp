@@ -30,7 +30,7 @@ constexpr int32_t kReturnFadeStep = 10;
 // shift screen) by number.
 const GameCommand kScenePresets[kScenePresetCount] = {
     CmdStandIn,       ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
-    ScenePreset6,     ScenePreset7,    CmdStandIn,      CmdStandIn,      ScenePreset10,
+    ScenePreset6,     ScenePreset7,    ScenePreset8,    CmdStandIn,      ScenePreset10,
     CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
     ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
 const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};

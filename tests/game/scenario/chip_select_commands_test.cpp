@@ -182,7 +182,9 @@ TEST_P(SettledChipSelectTest, ShowsNothingAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SettledChipSelectTest,
-    ::testing::Values(SettledCase{"expr f223 1 =\nexpr f224 1 =\nexpr f225 1 =\nexpr f226 1 =\nexpr f227 1 =\n", 8, 0, 0},
+    ::testing::Values(SettledCase{"expr f223 1 =\nexpr f224 1 =\nexpr f225 1 =\nexpr f226 1 =\n"
+                                  "expr f227 1 =\n",
+                                  8, 0, 0},
                       SettledCase{"expr f2602 1 =\n", 9, 7, -1}, SettledCase{"", 9, 7, -1},
                       SettledCase{"expr f2601 1 =\n", 9, 6, -1}));
 
