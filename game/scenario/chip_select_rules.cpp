@@ -2,13 +2,14 @@
 
 #include <initializer_list>
 
+#include "game/scenario/scene_presets.h"
 #include "game/work/shift_records.h"
 
 namespace {
 
-constexpr int32_t kDateSecondPeriod = 808;  // part-time periods: 725-807, 808-821, from 822
+// The part-time periods: 725-807 (PeriodOf 1), 808-821 (PeriodOf 2) and
+// from this date on.
 constexpr int32_t kDateThirdPeriod = 822;
-constexpr int32_t kChipRow3 = 4;
 constexpr int32_t kChip16 = 16, kChip17 = 17, kChip18 = 18, kChip19 = 19;
 constexpr uint32_t kFirstStaffSeenFlag = 131;  // 131-145, chips 1-15 (command 14)
 constexpr uint32_t kFirstDoneFlag = 223;       // 223-226 chips 2-5, 227 chip 16 (command 8)
@@ -48,8 +49,8 @@ class Offers {
 ChipOffer Offers::Command6() {
   const int32_t d = record_.date;
   ChipOffer offer;
-  if (Works(3)) offer.Add(kChipRow3);
-  if (d >= kDateSecondPeriod && d < kDateThirdPeriod) {
+  if (Works(3)) offer.Add(StaffChip(3));
+  if (PeriodOf(d) == 2) {
     for (int32_t row : {9, 10})
       if (HiredAndWorks(row)) offer.Add(StaffChip(row));
   }
@@ -71,11 +72,11 @@ ChipOffer Offers::Command7() {
   ChipOffer offer;
   for (int32_t row : {0, 1, 2, 4})
     if (Works(row) && StaffChip(row) != earlier) offer.Add(StaffChip(row));
-  if (d >= 725 && d < kDateSecondPeriod) {
+  if (PeriodOf(d) == 1) {
     for (int32_t row : {5, 6, 7})
       if (HiredAndWorks(row)) offer.Add(StaffChip(row));
   }
-  if (d >= kDateSecondPeriod && d < kDateThirdPeriod) {
+  if (PeriodOf(d) == 2) {
     if (HiredAndWorks(8)) offer.Add(StaffChip(8));
     if (d == 821 && Hired(9) && Flag(kChip10LateFlag)) offer.Add(StaffChip(9));
   }
