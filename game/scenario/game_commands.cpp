@@ -2,6 +2,7 @@
 
 #include "game/scenario/background_commands.h"
 #include "game/scenario/bustup_view.h"
+#include "game/scenario/chip_select_commands.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/cmd_message.h"
 #include "game/scenario/command_arguments.h"
@@ -29,7 +30,7 @@ constexpr int32_t kReturnFadeStep = 10;
 // shift screen) by number.
 const GameCommand kScenePresets[kScenePresetCount] = {
     CmdStandIn,       ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
-    ScenePreset6,     ScenePreset7,    CmdStandIn,      CmdStandIn,      ScenePreset10,
+    ScenePreset6,     ScenePreset7,    ScenePreset8,    CmdStandIn,      ScenePreset10,
     CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
     ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
 const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
@@ -43,17 +44,17 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdScenePreset,    // 3
     CmdStandIn,        // 4 command menu
     CmdSubScreen,      // 5
-    CmdStandIn,        // 6 chip select
-    CmdStandIn,        // 7
-    CmdStandIn,        // 8
-    CmdStandIn,        // 9
+    CmdChipSelect6,    // 6
+    CmdChipSelect7,    // 7
+    CmdChipSelect8,    // 8
+    CmdChipSelect9,    // 9
     CmdBackground,        // 10
     CmdBustup,            // 11
     CmdBackgroundBustup,  // 12
     CmdWindowSetting,  // 13
-    CmdStandIn,        // 14 chip select
+    CmdChipSelect14,   // 14
     CmdStandIn,        // 15 ending
-    CmdStandIn,        // 16 chip select
+    CmdChipSelect16,   // 16
     CmdEyecatch,          // 17
     CmdChangeBackground,  // 18
     CmdQuake,             // 19

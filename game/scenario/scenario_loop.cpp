@@ -1,5 +1,6 @@
 #include "game/scenario/scenario_loop.h"
 
+#include "game/scenario/chip_select_commands.h"
 #include "game/scenario/choice_window.h"
 #include "game/scenario/game_commands.h"
 #include "game/scenario/game_phases.h"

@@ -3,16 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/screens/script_variables.h"
 #include "game/system/audio_channels.h"
 #include "game/system/dialogs.h"
 #include "game/system/script_context.h"
+#include "game/work/shift_records.h"
 #include "plugin/script.h"
 
 namespace {
 
-constexpr uint32_t kDateRegister = 253;
 constexpr int32_t kMusicChannel = 1;
 constexpr int32_t kWipeSpeed = 24;
 constexpr int32_t kPresetFadeStep = 10;
@@ -36,6 +38,49 @@ int ConfirmPendingQuit(ScriptContext& context, Scene& scene) {
   return ConfirmQuit(scene, context) ? 0 : 1;
 }
 
+constexpr int32_t kWorkplaces = 8;
+constexpr int32_t kOfficePcIndex = 3;
+const char* const kWorkplaceNames[kWorkplaces][3] = {
+    {"BG_02D0", "BG_02D1", "BG_02N1"},    {"BG_02D0", "BG_02D1", "BG_02N1"},
+    {"BG_04D0", "BG_04D0", "BG_04D0"},    {"", "", ""},
+    {"BG_05D0", "BG_05D0", "BG_05D0"},    {"BG_01D0", "BG_01D0", "BG_01N0"},
+    {"BG_01D0a", "BG_01D0a", "BG_01N0a"}, {"BG_01D0b", "BG_01D0b", "BG_01N0b"},
+};
+// The flag preset 8 sets for each workplace, 0 none.
+constexpr uint32_t kArrivalFlags[kWorkplaces] = {4446, 4446, 4456, 0, 4461, 4441, 4441, 4441};
+
+int GoToPlaceFrom(ScriptContext& context, Scene& scene, const char* background, const char* mask, bool work) {
+  GameRecords& records = Records();
+  const BackgroundRecord& shown = *records.background;
+  if (shown.shown && std::strcmp(shown.name, background) == 0) {
+    scene.bustups.Hide(0, &scene);
+    FrameUpdateInfo(scene, 1);
+    return 1;
+  }
+  MessageState& message = *records.message;
+  message.sceneBusy = 1;
+  if (work) {
+    EmptyMessage(scene);
+    // A failing pump ends the loop at its next frame.
+    PumpFrame(0);
+  }
+  scene.messageWindow.ShowCursor(0);
+  // The last frame captured into the effect layer at its normal order.
+  scene.effect.PrepareMask(0, mask, -1);
+  if (!message.effectShown) {
+    scene.background.Hide();
+    scene.bustups.Hide(0, &scene);
+    FrameUpdateInfo(scene, 1);
+  }
+  EmptyMessage(scene);
+  scene.background.Show(background);
+  scene.infoWindow.ShowSite();
+  scene.effect.RunMaskTransition(scene.inputRecord, kWipeSpeed, 0);
+  if (!ConfirmPendingQuit(context, scene)) return 0;
+  message.sceneBusy = 0;
+  return 1;
+}
+
 int GoToPlaceSettingFlag(ScriptContext& context, Scene& scene, const char* background, const char* mask,
                          uint32_t flag) {
   const int answer = GoToPlace(context, scene, background, mask);
@@ -57,30 +102,22 @@ const char* PeriodMusic(int32_t date) {
 }
 
 int GoToPlace(ScriptContext& context, Scene& scene, const char* background, const char* mask) {
-  GameRecords& records = Records();
-  const BackgroundRecord& shown = *records.background;
-  if (shown.shown && std::strcmp(shown.name, background) == 0) {
-    scene.bustups.Hide(0, &scene);
-    FrameUpdateInfo(scene, 1);
-    return 1;
-  }
-  MessageState& message = *records.message;
-  message.sceneBusy = 1;
-  scene.messageWindow.ShowCursor(0);
-  // The last frame captured into the effect layer at its normal order.
-  scene.effect.PrepareMask(0, mask, -1);
-  if (!message.effectShown) {
-    scene.background.Hide();
-    scene.bustups.Hide(0, &scene);
-    FrameUpdateInfo(scene, 1);
-  }
-  EmptyMessage(scene);
-  scene.background.Show(background);
-  scene.infoWindow.ShowSite();
-  scene.effect.RunMaskTransition(scene.inputRecord, kWipeSpeed, 0);
-  if (!ConfirmPendingQuit(context, scene)) return 0;
-  message.sceneBusy = 0;
-  return 1;
+  return GoToPlaceFrom(context, scene, background, mask, false);
+}
+
+int GoToWorkplace(ScriptContext& context, Scene& scene, const char* background, const char* mask) {
+  return GoToPlaceFrom(context, scene, background, mask, true);
+}
+
+int32_t WorkplaceIndex(int32_t jobCode, int32_t date) {
+  if (jobCode == kSupportCleaning) return 5 + PeriodOf(date);
+  // Codes outside the table would index past it: the office PC's, no place.
+  if (jobCode < kSupportWaiter || jobCode > kSupportCleaning) return kOfficePcIndex;
+  return jobCode - 1;
+}
+
+const char* Workplace(WorkplaceColumn column, int32_t jobCode, int32_t date) {
+  return kWorkplaceNames[WorkplaceIndex(jobCode, date)][column];
 }
 
 void PlayMusic(Scene& scene, const char* file) {
@@ -117,6 +154,16 @@ int ScenePreset6(ScriptContext& context, Scene& scene) {
 int ScenePreset7(ScriptContext& context, Scene& scene) {
   PlayMusic(scene, PeriodMusic(Date(context)));
   return 1;
+}
+
+int ScenePreset8(ScriptContext& context, Scene& scene) {
+  ContextWorkVariables vars(context);
+  ShiftRecord record;
+  InitShiftRecord(vars, &record);
+  ReadTodayJobs(vars, &record);
+  const int32_t index = WorkplaceIndex(record.todayMorning, record.date);
+  if (kArrivalFlags[index] != 0) context.SetInt(kScriptFlag, kArrivalFlags[index], 1);
+  return GoToWorkplace(context, scene, kWorkplaceNames[index][kArrivalPlace], "APM024O.ACD");
 }
 
 int ScenePreset10(ScriptContext& context, Scene& scene) {

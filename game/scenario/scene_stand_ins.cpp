@@ -27,9 +27,4 @@ int RunConfigScreen(Scene&, ScriptContext&) { return 1; }
 int RunSaveLoadList(SaveLoadScreen&, ScriptContext&, Scene&, int32_t) { return 1; }
 int RestoreAfterLoad(SaveLoadScreen&, ScriptContext&, Scene&) { return 1; }
 
-int ChipSelectMade(Scene&, ScriptContext&) {
-  Records().message->waitKind = 0;
-  return 1;
-}
-
 int CmdStandIn(ScriptContext&, Scene&) { return 1; }

@@ -1,8 +1,9 @@
 // The scenario runtime in the real program through the test build of the
 // game module, whose trace lists every pumped frame and every game command
-// with chosen registers: auto advance, timed waits, register commands, the
-// end of the program by WM_DESTROY with the system data it writes, a start
-// without a video device, and the opening movie of the demo data.
+// with chosen registers: auto advance, timed waits, register commands, a
+// chip pick, the end of the program by WM_DESTROY with the system data it
+// writes, a start without a video device, and the opening movie of the demo
+// data.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -323,6 +324,22 @@ int32_t RunActing(const std::string& folder, void (*act)(HWND window)) {
   return int32_t(code);
 }
 
+// The folder of the run that ClickChipUntilTheScriptGoesOn acts on.
+std::string chipRunFolder;
+
+// Clicks the second of two chips, at (410, 184) of the chip-select panel,
+// until the script reaches its next command (clicks during the flip-in are
+// not picks).
+void ClickChipUntilTheScriptGoesOn(HWND window) {
+  SetForegroundWindow(window);
+  for (int clicks = 0; clicks < 60; ++clicks) {
+    ClickAt(window, 410 + 48, 184 + 48);
+    Sleep(300);
+    for (const TracedCommand& command : ReadTrace(chipRunFolder))
+      if (command.id == 26) return;
+  }
+}
+
 // The system data of a first start, and the history, as an ended run left them.
 void ExpectFirstStartSaves(const std::string& folder) {
   const auto system = SaveChunks(ReadBytes(folder + "savedata\\save00.sav"));
@@ -413,6 +430,22 @@ TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
                                    }),
             0);
   ExpectFirstStartSaves(folder_);
+}
+
+// Command 6 with staff row 3 at work offers chips 4 and 18; a click on the
+// second stores 17 in register 169 and the script goes on.
+TEST_F(ScenarioProgram, ChipSelectPickIsStoredAndTheScriptGoesOn) {
+  Stage("chip_select", "expr r253 807 =\nexpr f104 1 =\ncommand 6\ncommand 26\ncommand 23\nstop\n");
+  SetVariables(nullptr, "169");
+  chipRunFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, ClickChipUntilTheScriptGoesOn), 0);
+  const std::vector<TracedCommand> commands = Commands();
+  const TracedCommand* chips = Find(commands, 6);
+  const TracedCommand* next = Find(commands, 26);
+  ASSERT_TRUE(chips && next);
+  EXPECT_EQ(chips->registers.at(169), 0);
+  EXPECT_EQ(next->registers.at(169), 17);
+  EXPECT_TRUE(Find(commands, 23));
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {

@@ -1,4 +1,4 @@
-// The scene presets that stage a place or the period's music.
+// The scene presets that stage a place, a workplace or the period's music.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -87,6 +87,65 @@ TEST_F(BackgroundTest, PresetTwoGoesToItsPlaceOnce) {
     EXPECT_EQ(records.background->shown, 1);
     EXPECT_EQ(records.bustups->slot[1].shown, c.characterAfter) << (c.shown ? c.shown : "none");
     EXPECT_EQ(Flag(context, 4501), 1);
+    EXPECT_EQ(records.message->sceneBusy, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The workplace tables by support-job code; codes outside 1-6 are the office
+// PC's (job 4), which has no place.
+TEST(WorkplaceTest, JobCodesAndTheCleaningPeriods) {
+  const struct {
+    int32_t code, date;
+    int32_t index;
+    const char* places[3];  // arrival, morning work, afternoon work
+  } cases[] = {
+      {1, 720, 0, {"BG_02D0", "BG_02D1", "BG_02N1"}},   {2, 720, 1, {"BG_02D0", "BG_02D1", "BG_02N1"}},
+      {3, 720, 2, {"BG_04D0", "BG_04D0", "BG_04D0"}},   {4, 720, 3, {"", "", ""}},
+      {5, 720, 4, {"BG_05D0", "BG_05D0", "BG_05D0"}},   {6, 724, 5, {"BG_01D0", "BG_01D0", "BG_01N0"}},
+      {6, 725, 6, {"BG_01D0a", "BG_01D0a", "BG_01N0a"}}, {6, 821, 7, {"BG_01D0b", "BG_01D0b", "BG_01N0b"}},
+      {6, 822, 5, {"BG_01D0", "BG_01D0", "BG_01N0"}},   {0, 808, 3, {"", "", ""}},
+      {7, 808, 3, {"", "", ""}},                        {-1, 808, 3, {"", "", ""}},
+      {1000, 808, 3, {"", "", ""}},
+  };
+  const WorkplaceColumn columns[] = {kArrivalPlace, kMorningWorkPlace, kAfternoonWorkPlace};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WorkplaceIndex(c.code, c.date), c.index) << c.code << " on " << c.date;
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_STREQ(Workplace(columns[column], c.code, c.date), c.places[column]) << c.code << " on " << c.date;
+    }
+  }
+}
+
+// Preset 8 sets the workplace's flag and goes to the place of the day's
+// morning job.
+TEST_F(BackgroundTest, PresetEightGoesToTheMorningWorkplace) {
+  for (const char* name : {"BG_02D0", "BG_04D0", "BG_01D0a", "BG_01D0b"}) AddPicture(name);
+  const struct {
+    int32_t code, date;
+    const char* place;  // "" none
+    uint32_t flag;      // 0 none
+  } cases[] = {
+      {2, 720, "BG_02D0", 4446}, {3, 720, "BG_04D0", 4456}, {5, 720, "BG_05D0", 4461},
+      {6, 801, "BG_01D0a", 4441}, {6, 815, "BG_01D0b", 4441}, {4, 720, "", 0}, {9, 720, "", 0},
+  };
+  for (const auto& c : cases) {
+    ScriptContext context;
+    // The morning job of weekday 3 is register 385.
+    LoadMain(context, "statement declare 5000 1024\nexpr r254 3 =\nexpr r253 " + std::to_string(c.date) +
+                          " =\nexpr r385 " + std::to_string(c.code) + " =\nstop\n");
+    int32_t id = 0;
+    context.StepToCommand(&id);
+    Scene scene(context);
+    GameRecords& records = Records();
+    *records.background = BackgroundRecord{};
+    EXPECT_EQ(ScenePreset8(context, scene), 1);
+    EXPECT_STREQ(records.background->name, c.place) << c.code;
+    EXPECT_EQ(records.background->shown, *c.place ? 1 : 0) << c.code;
+    for (uint32_t flag : {4441u, 4446u, 4456u, 4461u}) EXPECT_EQ(Flag(context, flag), flag == c.flag) << c.code;
     EXPECT_EQ(records.message->sceneBusy, 0);
   }
 }
