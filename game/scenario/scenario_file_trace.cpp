@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,18 +23,34 @@ std::string Variable(const char* name) {
   return length && length < sizeof value ? value : "";
 }
 
+// The comma-separated numbers of a variable.
+std::vector<uint32_t> Numbers(const std::string& list) {
+  std::vector<uint32_t> numbers;
+  for (size_t at = 0; at < list.size();) {
+    numbers.push_back(uint32_t(std::strtoul(list.c_str() + at, nullptr, 10)));
+    const size_t comma = list.find(',', at);
+    at = comma == std::string::npos ? list.size() : comma + 1;
+  }
+  return numbers;
+}
+
+// Without KELVOSYS_TITLE the first visit starts a game and the next one
+// leaves it.
+constexpr char kDefaultTitleButtons[] = "1,6";
+
 class FileTrace final : public ScenarioTrace {
  public:
   FileTrace() : log_(std::fopen("trace.log", "wb")) {
-    const std::string list = Variable("KELVOSYS_TRACE_REGISTERS");
-    for (size_t at = 0; at < list.size();) {
-      registers_.push_back(uint32_t(std::strtoul(list.c_str() + at, nullptr, 10)));
-      const size_t comma = list.find(',', at);
-      at = comma == std::string::npos ? list.size() : comma + 1;
-    }
+    registers_ = Numbers(Variable("KELVOSYS_TRACE_REGISTERS"));
     auto_ = Variable("KELVOSYS_AUTO");
     const std::string capture = Variable("KELVOSYS_CAPTURE_COMMAND");
     captureCommand_ = capture.empty() ? -1 : std::atoi(capture.c_str());
+    captureStep_ = Variable("KELVOSYS_CAPTURE_STEP");
+    runsLogos_ = Variable("KELVOSYS_LOGOS") == "1";
+    const std::string buttons = Variable("KELVOSYS_TITLE");
+    titleButtons_ = Numbers(buttons.empty() ? kDefaultTitleButtons : buttons);
+    const std::string idle = Variable("KELVOSYS_IDLE_MS");
+    idleLimit_ = idle.empty() ? 0 : uint32_t(std::strtoul(idle.c_str(), nullptr, 10));
   }
 
   void Frame() override {
@@ -61,6 +78,21 @@ class FileTrace final : public ScenarioTrace {
     Records().config->autoSpeed = std::atoi(auto_.c_str());
   }
 
+  void Step(const char* name) override {
+    if (log_) std::fprintf(log_, "S %u %u %s\n", frame_, Clock(), name);
+    Flush();
+    if (captureStep_ == name) Capture();
+  }
+
+  bool PassesLogos() override { return !runsLogos_; }
+
+  int32_t TitleButton() override {
+    const size_t visit = std::min(titleVisits_++, titleButtons_.size() - 1);
+    return int32_t(titleButtons_[visit]);
+  }
+
+  uint32_t TitleIdleLimit(uint32_t limitMs) override { return idleLimit_ ? idleLimit_ : limitMs; }
+
  private:
   static uint32_t Clock() {
     uint32_t ms = 0;
@@ -84,6 +116,11 @@ class FileTrace final : public ScenarioTrace {
   uint32_t frame_ = 0;
   int32_t captureCommand_ = -1;
   uint32_t captures_ = 0;
+  std::string captureStep_;
+  bool runsLogos_ = false;
+  std::vector<uint32_t> titleButtons_;
+  size_t titleVisits_ = 0;
+  uint32_t idleLimit_ = 0;
 };
 
 }  // namespace

@@ -6,4 +6,11 @@
 // (an auto speed 0-3) switches auto mode on whenever the scenario loop
 // starts. KELVOSYS_CAPTURE_COMMAND (a command id) saves the last presented
 // frame as "captureNN.bmp" (00, 01, ...) each time that command runs.
+// The title phase's steps are written as "S frame ms name", and
+// KELVOSYS_CAPTURE_STEP (a step's name) saves the frame at that step too.
+// The title phase is steered: the logos are passed over unless
+// KELVOSYS_LOGOS is 1; KELVOSYS_TITLE lists the button pressed at once on
+// each visit of the title (0: none, the player's; later visits take the last
+// entry; "1,6" when unset: start, then exit); KELVOSYS_IDLE_MS replaces the
+// idle time before the attract movie.
 void InstallFileTrace();

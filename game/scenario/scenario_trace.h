@@ -1,7 +1,8 @@
 #pragma once
 // An observer of the scenario runtime for test builds of the game module:
 // told of every frame the runtime pumps, every game command it runs and every
-// start of the scenario loop. The shipped module installs none.
+// start of the scenario loop, and of the title phase's steps; a test build
+// may also steer the title phase. The shipped module installs none.
 #include <cstdint>
 
 class ScriptContext;
@@ -12,6 +13,17 @@ class ScenarioTrace {
   virtual void Frame() = 0;
   virtual void Command(const ScriptContext& context, int32_t id) = 0;
   virtual void LoopStart() = 0;
+
+  // A step of the logos or the title by name ("logo1", "logo1 end",
+  // "logo2", "title", "attract", "attract end").
+  virtual void Step(const char* name) {}
+  // True when the logo sequence is to be passed over as if it had run.
+  virtual bool PassesLogos() { return false; }
+  // Asked once a visit: the title button pressed on its first frame, 0 to
+  // leave the title to the player.
+  virtual int32_t TitleButton() { return 0; }
+  // The idle time before the title's attract movie, given the game's own.
+  virtual uint32_t TitleIdleLimit(uint32_t limitMs) { return limitMs; }
 };
 
 // Null unless a test build installed one.

@@ -7,11 +7,6 @@
 
 class Scene;
 
-// The title phase until the logos and the title screen are built: the first
-// visit enters the scenario, the next one leaves the game.
-int RunLogoSequence(Scene& scene, class ScriptContext& context);
-int RunTitleScreen(class ScriptContext& context, Scene& scene);
-
 // The screens the loop opens, until they are built: each answers 1 (go on)
 // and changes nothing.
 int RunHistoryScreen(Scene& scene, class ScriptContext& context);
@@ -19,6 +14,9 @@ int RunConfigScreen(Scene& scene, class ScriptContext& context);
 class SaveLoadScreen {};
 int RunSaveLoadList(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene, int32_t mode);
 int RestoreAfterLoad(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene);
+// The title's picture gallery and extras screen, drawn into its base layer.
+int RunCgGallery(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
+int RunExtraScreen(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
 
 // The game commands, scene presets and sub-screens of later parts: 1.
 int CmdStandIn(class ScriptContext& context, Scene& scene);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,6 +80,35 @@ uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t fr
   return longest;
 }
 
+struct TracedStep {
+  std::string name;
+  uint32_t frame;
+  uint32_t ms;
+};
+
+// The title phase's steps of the trace in FOLDER.
+std::vector<TracedStep> ReadSteps(const std::string& folder) {
+  std::vector<TracedStep> steps;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("S ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    TracedStep step{};
+    fields >> step.frame >> step.ms;
+    fields.get();
+    std::getline(fields, step.name);
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+// The first step NAME at or after index FROM.
+const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from = 0) {
+  for (size_t i = from; i < steps.size(); ++i)
+    if (steps[i].name == name) return &steps[i];
+  return nullptr;
+}
+
 class ScenarioProgram : public ::testing::Test {
  protected:
   void Stage(const std::string& name, const std::string& script) {
@@ -96,7 +126,19 @@ class ScenarioProgram : public ::testing::Test {
     SetEnvironmentVariableA("KELVOSYS_TRACE_REGISTERS", registers);
     SetEnvironmentVariableA("KELVOSYS_CAPTURE_COMMAND", captureCommand);
   }
-  ~ScenarioProgram() override { SetVariables(nullptr, nullptr); }
+  // The logos run (else they are passed over); the title presses BUTTONS
+  // (one a visit, 0 the player's) and waits IDLE ms for the attract movie.
+  void SetTitleVariables(const char* logos, const char* buttons, const char* idle = nullptr,
+                         const char* captureStep = nullptr) {
+    SetEnvironmentVariableA("KELVOSYS_LOGOS", logos);
+    SetEnvironmentVariableA("KELVOSYS_TITLE", buttons);
+    SetEnvironmentVariableA("KELVOSYS_IDLE_MS", idle);
+    SetEnvironmentVariableA("KELVOSYS_CAPTURE_STEP", captureStep);
+  }
+  ~ScenarioProgram() override {
+    SetVariables(nullptr, nullptr);
+    SetTitleVariables(nullptr, nullptr);
+  }
 
   std::vector<TracedCommand> Commands() { return ReadTrace(folder_); }
   // The first command ID at or after index FROM.
@@ -299,8 +341,10 @@ void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
 constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
 
 // Runs the game in FOLDER and hands its window to ACT once the first game
-// command ran; the run must then end by itself. Answers the exit code.
-int32_t RunActing(const std::string& folder, void (*act)(HWND window)) {
+// command ran (or the title phase's step READY); the run must then end by
+// itself within WAITMS. Answers the exit code.
+int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready = nullptr,
+                  DWORD waitMs = 20000) {
   const std::string program = folder + "marquell.exe";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -308,13 +352,14 @@ int32_t RunActing(const std::string& folder, void (*act)(HWND window)) {
   std::string commandLine = "\"" + program + "\"";
   EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              folder.c_str(), &startup, &process));
-  for (int i = 0; i < 600 && ReadTrace(folder).empty(); ++i) Sleep(50);
-  EXPECT_FALSE(ReadTrace(folder).empty());
+  auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
+  for (int i = 0; i < 1200 && !started(); ++i) Sleep(50);
+  EXPECT_TRUE(started());
   std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
   EXPECT_EQ(windows.second.size(), 1u);
   if (windows.second.size() == 1) act(windows.second[0]);
-  const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
   EXPECT_TRUE(ended);
   DWORD code = 1;
@@ -600,6 +645,142 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
     EXPECT_NEAR(GetGValue(seen[i]), GetGValue(kScaledBars[i]), 24);
     EXPECT_NEAR(GetBValue(seen[i]), GetBValue(kScaledBars[i]), 24);
   }
+}
+
+void RightClickAt(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(200);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  Send(input);
+  input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  Send(input);
+}
+
+// A 16-bit mono PCM wave of a quiet 440 Hz tone, MS long.
+void WriteTone(const std::string& path, uint32_t ms) {
+  const uint32_t rate = 8000, samples = rate * ms / 1000, data = samples * 2;
+  std::vector<uint8_t> bytes;
+  auto put = [&](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+  };
+  auto tag = [&](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+  tag("RIFF");
+  put(36 + data, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(data, 4);
+  for (uint32_t i = 0; i < samples; ++i) put(uint16_t(int16_t(2000 * std::sin(i * 2 * 3.14159265 * 440 / rate))), 2);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The first logo's voices of the fifteen heroines; whichever the run draws,
+// a loose copy in the program folder is played before the archive's.
+const char* const kFirstLogoVoices[] = {"SY03846A", "SY03500B", "SY02146C", "SY03847D", "SY03626E",
+                                        "SY00673F", "SY02326G", "SY01818H", "SY01268I", "SY01639J",
+                                        "SY01900K", "SY01337L", "SY01265M", "SY01820N", "SY01523O"};
+constexpr uint32_t kLongVoiceMs = 6000;
+
+// The logos before the title: a right click or Esc while the first logo's
+// 6-s voice plays cuts it short (well under the 360 frames the voice lasts),
+// a left click or Enter does not (the wait lasts the voice); an uncut first
+// logo pauses 500 ms before the second one fades in. The title then starts a
+// game, whose return to the title leaves the program.
+TEST_F(ScenarioProgram, RightClickOrEscCutsTheFirstLogoLeftClickOrEnterDoesNot) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND window);
+    bool cut;
+  } cases[] = {
+      {"logo_right", [](HWND window) { RightClickAt(window, 400, 300); }, true},
+      {"logo_esc", [](HWND) { PressKey(VK_ESCAPE); }, true},
+      {"logo_left", [](HWND window) { ClickAt(window, 400, 300); }, false},
+      {"logo_enter", [](HWND) { PressKey(VK_RETURN); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 26\ncommand 23\nstop\n");
+    for (const char* voice : kFirstLogoVoices) WriteTone(folder_ + voice + ".wav", kLongVoiceMs);
+    SetVariables(nullptr, "");
+    SetTitleVariables("1", nullptr);
+    static void (*act)(HWND);
+    act = c.act;
+    EXPECT_EQ(RunActing(
+                  folder_,
+                  [](HWND window) {
+                    SetForegroundWindow(window);
+                    Sleep(300);
+                    act(window);
+                  },
+                  "logo1", 60000),
+              0);
+    const std::vector<TracedStep> steps = ReadSteps(folder_);
+    const TracedStep* wait = FindStep(steps, "logo1");
+    const TracedStep* end = FindStep(steps, "logo1 end");
+    const TracedStep* second = FindStep(steps, "logo2");
+    ASSERT_TRUE(wait && end && second);
+    if (c.cut) {
+      EXPECT_LT(end->frame - wait->frame, 240u);
+    } else {
+      EXPECT_GE(end->ms - wait->ms, kLongVoiceMs);
+      // The white fade (27 frames), then the pause.
+      EXPECT_GE(second->ms - end->ms, 500u);
+      EXPECT_GE(second->frame - end->frame, 27u);
+    }
+    // The title that follows started a game.
+    EXPECT_TRUE(Find(Commands(), 23));
+  }
+}
+
+// The title left to the player: after more than the idle time (2 s in this
+// run, a minute in the game) the screen turns white and the 4-s opening
+// plays; the exit button then ends the program with its system data saved.
+TEST_F(ScenarioProgram, IdleTitleTurnsWhiteForTheMovieAndItsExitButtonEndsTheGame) {
+  Stage("title_idle", "command 26\nstop\n");
+  SetVariables(nullptr, "");
+  SetTitleVariables(nullptr, "0", "2000", "attract");
+  static std::string folder;
+  folder = folder_;
+  EXPECT_EQ(RunActing(
+                folder_,
+                [](HWND window) {
+                  SetForegroundWindow(window);
+                  for (int reads = 0; reads < 1200 && !FindStep(ReadSteps(folder), "attract end"); ++reads) Sleep(50);
+                  // Pressed again until the game ends: a press that falls
+                  // into the next attract movie does nothing.
+                  for (int presses = 0; presses < 60 && IsWindow(window); ++presses) {
+                    ClickAt(window, 416 + 106, 468 + 22);
+                    Sleep(300);
+                  }
+                },
+                "title", 90000),
+            0);
+  const std::vector<TracedStep> steps = ReadSteps(folder_);
+  const TracedStep* title = FindStep(steps, "title");
+  const TracedStep* attract = FindStep(steps, "attract");
+  const TracedStep* back = FindStep(steps, "attract end");
+  ASSERT_TRUE(title && attract && back);
+  EXPECT_GT(attract->ms - title->ms, 2000u);
+  EXPECT_GE(attract->frame - title->frame, 27u);  // at least the white fade's frames
+  EXPECT_GE(back->ms - attract->ms, 4000u);       // the movie
+  const std::vector<uint8_t> white = ReadBytes(folder_ + "capture00.bmp");
+  for (const POINT at : {POINT{10, 10}, POINT{400, 300}, POINT{790, 590}}) {
+    EXPECT_EQ(BmpPixel(white, at.x, at.y), 0xFFFFFFu) << at.x << "," << at.y;
+  }
+  // No game was started.
+  EXPECT_FALSE(Find(Commands(), 26));
+  ExpectFirstStartSaves(folder_);
 }
 
 }  // namespace

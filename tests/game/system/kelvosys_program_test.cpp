@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codecs/image/writer/picture_writer.h"
@@ -50,6 +52,33 @@ struct SavedPicture {
   std::vector<uint8_t> bytes;
   int32_t width = 0, height = 0;
 };
+
+void SendOne(INPUT input) {
+  SendInput(1, &input, sizeof input);
+  Sleep(50);
+}
+
+void TapKey(WORD key) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  SendOne(input);
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  SendOne(input);
+}
+
+void ClickClient(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(50);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendOne(input);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendOne(input);
+}
 
 class KelvosysProgram : public ::testing::Test {
  protected:
@@ -126,12 +155,27 @@ TEST_F(KelvosysProgram, ShippedModuleExportsOnlyMainAndEndsNormally) {
   Stage("shipped");
   ASSERT_TRUE(DeleteFileA((folder_ + "kelvosys.dll").c_str()));
   CopyInto(DistFolder() + "kelvosys.dll", folder_ + "kelvosys.dll");
-  // Back to the title at once, which the game then leaves.
-  AddScript("command 23\nstop\n");
+  // The player leaves at the title: Esc passes the logos, the exit button
+  // ends the game (pressed until the window is gone).
+  std::atomic<bool> done{false};
+  std::thread player([&done] {
+    while (!done) {
+      HWND window = FindWindowA(nullptr, "Kelvosys");
+      if (window) {
+        SetForegroundWindow(window);
+        TapKey(VK_ESCAPE);
+        ClickClient(window, 416 + 106, 468 + 22);
+      }
+      Sleep(200);
+    }
+  });
   const ProgramResult result = Run("int");
+  done = true;
+  player.join();
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.boxes.empty());
   EXPECT_NE(GetFileAttributesA((folder_ + "savedata\\history.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA((folder_ + "savedata\\save00.sav").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(KelvosysProgram, GameCommandArgumentsReachTheWrapperByKind) {
