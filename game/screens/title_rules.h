@@ -44,10 +44,13 @@ bool IsHeroine(int32_t heroine);
 
 inline constexpr char kFirstRunTitleVoice[] = "SY00493Z.wav";
 
-// What picks the greeting: the first run's own voice until it was heard,
-// else the last heroine played, else the random draw (heroine draw % 15 + 1;
-// heroine 10's voice by her unlock word: 1 the second one).
+// The persistent word (heroine 10's unlock) that picks her greeting when she
+// is drawn: 1 her second voice, else her first.
 inline constexpr uint32_t kHeroineTenVoiceWord = 9;
+
+// What picks the greeting: the first run's own voice until it was heard,
+// else the last heroine played (heroine 10 her second voice), else the
+// random draw (heroine draw % 15 + 1).
 struct TitleVoiceInputs {
   bool systemDataMissing;
   int32_t titleVoicePlayed;

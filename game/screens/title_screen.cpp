@@ -39,9 +39,9 @@ constexpr int32_t kForced = 1;
 constexpr uint32_t kPressedMs = 150;
 constexpr int32_t kCaptureScreen = -1;
 
-// How a step of the screen went on: on, into the game (1), or out of the
-// program (0).
-enum class Next { kOn, kBegin, kLeave, kReplay };
+// How a step of the screen went on: the screen goes on; a game begins or a
+// replay ended the title phase (the screen answers 1); the program ends (0).
+enum class Next { kOn, kBegin, kReplay, kLeave };
 
 ScenarioTrace* Trace() { return ActiveScenarioTrace(); }
 
