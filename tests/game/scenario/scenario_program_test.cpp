@@ -2,8 +2,8 @@
 // game module, whose trace lists every pumped frame and every game command
 // with chosen registers: auto advance, timed waits, register commands, a
 // chip pick, the end of the program by WM_DESTROY with the system data it
-// writes, a start without a video device, and the opening movie of the demo
-// data.
+// writes, a start without a video device, the opening movie of the demo
+// data, and the logos and the title screen, whose steps the trace lists too.
 #include <windows.h>
 
 #include <gtest/gtest.h>
