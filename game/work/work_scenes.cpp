@@ -1,5 +1,6 @@
 #include "game/work/work_scenes.h"
 
+#include <cmath>
 #include <memory>
 
 #include "game/scenario/scene.h"
@@ -230,10 +231,12 @@ void WorkScene::Apply() {
     bool shown = pose.shown;
     float x = pose.x;
     if (slot == walker_ && shown) {
-      const WorkSpan span = VisibleSpan(int32_t(pose.x), kChipCellWidth);
+      // Whole pixels, so that a clipped figure starts exactly at the edge.
+      const int32_t left = int32_t(std::floor(pose.x));
+      const WorkSpan span = VisibleSpan(left, kChipCellWidth);
       const SurfaceRect rect{span.left, 0, span.right, kChipCellHeight};
       layer->SetSourceRect(&rect);
-      x += float(span.left);
+      if (span.left > 0) x = float(left + span.left);
       shown = span.left < span.right;
     }
     if (!everDrawn_[slot] || x != drawn_[slot].x || pose.y != drawn_[slot].y) layer->SetPosition(x, pose.y);

@@ -20,7 +20,7 @@ using frameworktest::MemoryPicture;
 // Sheet pixels name their sheet (tag) and their own place, so that a figure's
 // pixel tells which cell it shows.
 constexpr uint32_t Coded(uint32_t tag, int32_t x, int32_t y) { return tag << 24 | uint32_t(y) << 12 | uint32_t(x); }
-constexpr uint32_t kCashier = 1, kRegister = 2, kMood = 3, kPartner = 4, kGuests = 5, kPc = 6, kWorker = 7;
+constexpr uint32_t kCashier = 1, kRegister = 2, kMood = 3, kPartner = 4, kGuests = 5, kPc = 6, kWorker = 7, kRow0 = 8;
 
 MemoryPicture CodedPicture(uint32_t tag, int32_t width, int32_t height) {
   MemoryPicture picture{width, height, {}};
@@ -51,6 +51,7 @@ class WorkScenesTest : public scenariotest::ScenarioTest {
     video_.pictures["ch_gst_2.MCG"] = CodedPicture(kGuests, 4 * 143, 3 * 165);
     video_.pictures["ch_wh_z.MCG"] = CodedPicture(kWorker, 23 * 143, 165);
     video_.pictures["ch_wh_op.MCG"] = CodedPicture(kGuests, 2 * 143, 165);
+    video_.pictures["ch_c_ab.MCG"] = CodedPicture(kRow0, 15 * 143, 165);
     video_.pictures["ch_c_bp1.MCG"] = CodedPicture(9, 321, 84);
     video_.pictures["ch_rc_bp.MCG"] = CodedPicture(9, 96, 51);
     video_.pictures["ch_c_bg1.MCG"] = CodedPicture(10, 600, 226);
@@ -234,6 +235,37 @@ TEST_F(WorkScenesTest, StoreroomAloneCarriesTheBoxesSilently) {
   EXPECT_GE(outcomeFrame, 69 * 2);
   // Nineteen toggles a step apart, two frames a step.
   EXPECT_GE(endFrame - outcomeFrame, 19 * 2 - 2);
+}
+
+// The waiter's row-0 figure walks in from the left, shown only over the
+// backdrop, speaks for the absent partner (station 1, speaker A) and shows
+// the outcome: at store value 130 the draw 0 is fair, never bad.
+TEST_F(WorkScenesTest, WaiterRow0FigureWalksInOverTheBackdropAndShowsTheOutcome) {
+  surfacesBefore_ = video_.LiveSurfaces();
+  float leftmost = 1000;
+  int hiddenFrames = 0, outcomeFrame = -1;
+  video_.onUpdate = [&] {
+    const LayerInfo row0 = Layer("CH_CHIPPARTS5");
+    if (outcomeFrame >= 0) return;
+    if (row0.visible) leftmost = std::min(leftmost, row0.position[0]);
+    else ++hiddenFrames;
+    if (Layer("CH_CHIPPARTS8").visible) {
+      outcomeFrame = video_.frames;
+      EXPECT_EQ(Layer("CH_CHIPPARTS8").parent, row0.number);
+      EXPECT_EQ(CellOf("CH_CHIPPARTS8", kMood, 1), 0);
+      EXPECT_EQ(CellOf("CH_CHIPPARTS5", kRow0), 13);
+      EXPECT_EQ(row0.position[0], 120);
+    }
+  };
+  EXPECT_EQ(PlayWaiterChips(scene_->chipPanel, context_, *scene_, 0, kNoPartner, 2, 130), 1);
+  ASSERT_GT(outcomeFrame, 0);
+  // From -84 the figure needs 17 walking steps of six frames to show a column.
+  EXPECT_GE(hiddenFrames, 16 * 6);
+  EXPECT_GE(leftmost, 100);
+  EXPECT_LT(leftmost, 101);
+  EXPECT_EQ(Searched("A_00001A.wav"), 1);
+  EXPECT_EQ(Searched("A_00005A.wav"), 1);
+  ExpectCleanedUp();
 }
 
 // The PC scene: a right click once it runs ends it with 1.
