@@ -268,6 +268,61 @@ TEST_F(WorkScenesTest, WaiterRow0FigureWalksInOverTheBackdropAndShowsTheOutcome)
   ExpectCleanedUp();
 }
 
+struct StationCase {
+  const char* name;
+  WorkSceneRequest request;
+  const char* mood;      // the mood icon's layer
+  const char* shower;    // the figure it sits on
+  const char* lines[2];  // opening and fair line, null without a speaker
+};
+
+class WorkStationTest : public WorkScenesTest, public ::testing::WithParamInterface<StationCase> {};
+
+// Every station at the fast rate: the mood icon sits on the figure that shows
+// the fair outcome, the speaker's two lines play (or, without one, no voice
+// channel is made and the icon toggles 19 times), and nothing stays behind.
+TEST_P(WorkStationTest, PlaysToItsEndWithTheMoodOnTheShower) {
+  const StationCase& c = GetParam();
+  surfacesBefore_ = video_.LiveSurfaces();
+  Records().config->animationSpeed = 3;
+  bool channel = false;
+  int moodFrames = 0;
+  video_.onUpdate = [&] {
+    channel = channel || VoiceChannelExists();
+    const LayerInfo mood = Layer(c.mood);
+    if (!mood.visible) return;
+    if (moodFrames++ == 0) EXPECT_EQ(mood.parent, Layer(c.shower).number) << c.name;
+  };
+  EXPECT_EQ(PlayWorkScene(*scene_, context_, c.request), 1);
+  EXPECT_GT(moodFrames, 0);
+  EXPECT_EQ(channel, c.lines[0] != nullptr);
+  if (c.lines[0]) {
+    EXPECT_EQ(Searched(c.lines[0]), 1) << c.lines[0];
+    EXPECT_EQ(Searched(c.lines[1]), 1) << c.lines[1];
+  } else {
+    EXPECT_GE(moodFrames, kSilentOutcomeToggles);
+  }
+  ExpectCleanedUp();
+  EXPECT_EQ(Layer(c.mood).parent, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, WorkStationTest,
+    ::testing::Values(
+        StationCase{"waiter_partner", {WorkStation::kWaiter, 1, {13, 0, false}, 100}, "CH_CHIPPARTS8",
+                    "CH_CHIPPARTS6", {"B_00005B.wav", "B_00009B.wav"}},
+        StationCase{"cashier_alone", {WorkStation::kCashier, 0, {kNoPartner, 0, false}, 130}, "CH_EMOTION",
+                    "CH_CHIPPARTS1", {nullptr, nullptr}},
+        StationCase{"dish_partner", {WorkStation::kDish, 0, {7, 0, false}, 100}, "CH_EMOTION", "CH_CHIPPARTS5",
+                    {"H_00067H.wav", "H_00071H.wav"}},
+        StationCase{"dish_alone", {WorkStation::kDish, 0, {kNoPartner, 0, false}, 130}, "CH_EMOTION",
+                    "CH_CHIPPARTS1", {nullptr, nullptr}},
+        StationCase{"storeroom_partner", {WorkStation::kStoreroom, 0, {kNoPartner, 0, true}, 130}, "CH_CHIPPARTS7",
+                    "CH_CHIPPARTS1", {"P_00269P.wav", "P_00273P.wav"}},
+        StationCase{"cleaning_row0", {WorkStation::kCleaning, 1, {kNoPartner, 1, false}, 130}, "CH_CHIPPARTS8",
+                    "CH_CHIPPARTS6", {"A_00018A.wav", "A_00022A.wav"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The PC scene: a right click once it runs ends it with 1.
 TEST_F(WorkScenesTest, PcEndsOnARightClick) {
   surfacesBefore_ = video_.LiveSurfaces();
