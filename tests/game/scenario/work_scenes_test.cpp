@@ -291,7 +291,9 @@ TEST_P(WorkStationTest, PlaysToItsEndWithTheMoodOnTheShower) {
     channel = channel || VoiceChannelExists();
     const LayerInfo mood = Layer(c.mood);
     if (!mood.visible) return;
-    if (moodFrames++ == 0) EXPECT_EQ(mood.parent, Layer(c.shower).number) << c.name;
+    if (moodFrames++ == 0) {
+      EXPECT_EQ(mood.parent, Layer(c.shower).number) << c.name;
+    }
   };
   EXPECT_EQ(PlayWorkScene(*scene_, context_, c.request), 1);
   EXPECT_GT(moodFrames, 0);
