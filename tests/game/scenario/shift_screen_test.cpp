@@ -166,6 +166,46 @@ TEST_F(ShiftScreenTest, Week827SelectionWrapsToRegion8) {
   EXPECT_EQ(Register(171), 0);  // nothing validated
 }
 
+// Week 820 with flag 1330: row 3's days 0 and 1 open locked and cannot be
+// selected; the auto button fills both support rows on every day and keeps
+// the lock.
+TEST_F(ShiftScreenTest, AutoFillKeepsTheLock) {
+  Load("");
+  SetWeek(820, {2607, 2608});
+  ASSERT_EQ(context_.SetInt(kScriptFlag, 1330, 1), 1);
+  std::vector<uint32_t> before, after;  // cells (2, 0), (2, 1), then the support rows
+  std::pair<int32_t, int32_t> cursor{};
+  auto cells = [&] {
+    std::vector<uint32_t> seen = {CellPixel(2, 0), CellPixel(2, 1)};
+    for (int32_t b = 4; b <= 5; ++b)
+      for (int32_t d = 0; d < 7; ++d) seen.push_back(CellPixel(b, d));
+    return seen;
+  };
+  video_.onUpdate = [&] {
+    if (!Layer("FRM_SHIFTBASE1").number) return;
+    if (video_.frames == 29) before = cells();
+    after = cells();
+    const LayerInfo set = Layer("FRM_SETCURSOR");
+    cursor = {int32_t(set.position[0]), int32_t(set.position[1])};
+  };
+  Play({{CellPoint(15)}, {{656, 391}}});
+  video_.pumpFailsAfter = 50;
+  EXPECT_EQ(RunGameCommand(5, context_, *scene_), 0);
+  ASSERT_EQ(before.size(), 16u);
+  ASSERT_EQ(after.size(), 16u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(before[i], Coded(kJobs, 120, 60)) << i;
+    EXPECT_EQ(after[i], Coded(kJobs, 120, 60)) << i;
+  }
+  for (size_t i = 2; i < 16; ++i) {
+    EXPECT_EQ(before[i], Coded(kJobs, 0, 120)) << i;
+    const uint32_t sheetY = (after[i] >> 12) & 0xFFF;
+    EXPECT_EQ(after[i] >> 24, kJobs) << i;
+    EXPECT_LE(sheetY, 60u) << i;  // a job or a day off
+  }
+  EXPECT_EQ(cursor, (std::pair<int32_t, int32_t>{124, 239}));  // region 15 is locked
+}
+
 struct RefusalCase {
   const char* name;
   std::string hints;  // what the scenario keeps after the command that opened the screen
