@@ -4,11 +4,13 @@
 // of date 801.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/scenario/game_commands.h"
 #include "game/system/click_map_colours.h"
+#include "game/work/staff_names.h"
 #include "game/work/support_select_screen.h"
 #include "tests/game/scenario/scene_fixture.h"
 #include "tests/game/scenario/screen_pictures.h"
@@ -141,5 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SupportCase{"cleaning_on_801", 801, {5, 9}, 1, 6, 5, 0, false},
                       SupportCase{"locked_cleaning_on_801", 801, {3, 10}, 0, 0, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The help window follows the mouse: the prompt, a row's text, a staff
+// panel's name, hours and job, and the choices once made.
+TEST_F(SupportSelectTest, HelpTextFollowsTheMouse) {
+  ASSERT_EQ(context_.SetInt(kScriptRegister, 253, 802), 1);
+  ASSERT_EQ(context_.SetInt(kScriptRegister, 262 + 8 * 1, 2), 1);
+  const std::vector<std::pair<Point, bool>> steps = {
+      {{30, 300}, false}, {{150, 100}, false}, {{300, 440}, false}, {RegionPoint(3), true}, {{30, 300}, false}};
+  size_t next = 0;
+  services_.onPoll = [&](int frame) {
+    if (next >= steps.size() || frame < 40 + 5 * int(next)) return;
+    services_.x = steps[next].first.x;
+    services_.y = steps[next].first.y;
+    if (steps[next].second) services_.Release(kInputLeftButton);
+    ++next;
+  };
+  video_.pumpFailsAfter = 80;
+  EXPECT_EQ(RunGameCommand(5, context_, *scene_), 0);
+  const std::vector<std::string> expected = {
+      "サポートする職種を選択して下さい",
+      std::string(StaffFullName(1)) + "\n出勤時間：午前・午後\n今日のシフト：キャッシャー",
+      "午前に入るサポートの職種を選択します",
+      "午前：厨房\n午後：\n"};
+  std::vector<std::string> shown;
+  for (const std::string& text : services_.texts) {
+    if (std::find(expected.begin(), expected.end(), text) != expected.end() &&
+        (shown.empty() || shown.back() != text)) {
+      shown.push_back(text);
+    }
+  }
+  EXPECT_EQ(shown, expected);
+}
 
 }  // namespace
