@@ -206,6 +206,26 @@ TEST_F(ShiftScreenTest, AutoFillKeepsTheLock) {
   EXPECT_EQ(cursor, (std::pair<int32_t, int32_t>{124, 239}));  // region 15 is locked
 }
 
+// The close request asks to quit; Yes ends the screen with 0 and nothing
+// stored.
+TEST_F(ShiftScreenTest, ConfirmedQuitEndsWithoutAPlan) {
+  Load("");
+  SetWeek(723, {2601, 2602});
+  services_.closeAtFrame = 40;
+  services_.onPoll = [this](int frame) {
+    if (frame != 70) return;
+    services_.x = kYesPoint.x;
+    services_.y = kYesPoint.y;
+    services_.Release(kInputLeftButton);
+  };
+  video_.pumpFailsAfter = 300;
+  EXPECT_EQ(RunGameCommand(5, context_, *scene_), 0);
+  EXPECT_LT(video_.frames, 300);
+  EXPECT_EQ(Records().state->mainState, kMainStateLeave);
+  EXPECT_EQ(Register(171), 0);
+  EXPECT_EQ(Register(399 + 7 * 1), 0);
+}
+
 struct RefusalCase {
   const char* name;
   std::string hints;  // what the scenario keeps after the command that opened the screen
