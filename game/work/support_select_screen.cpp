@@ -42,7 +42,7 @@ constexpr int32_t kHelpX = 76, kHelpY = 508, kHelpWidth = 648, kHelpHeight = 84;
 constexpr int32_t kHelpTextWidth = 610, kHelpTextHeight = 70, kHelpFontSize = 22;
 constexpr uint32_t kTextShadow = 0x404040, kPlainText = 1;
 constexpr int32_t kOpeningFrames = 25, kSlide = 24, kFadeStep = 11, kVeilStep = 3, kVeilMax = 64;
-constexpr int32_t kVeilOrder = 200001;
+constexpr int32_t kVeilOrderIndex = 1;  // the temp layer's order 200001
 constexpr int32_t kScaleFrames = 10, kSmallScale = 90, kFullScale = 100;
 constexpr uint32_t kFigureTickMs = 100, kHeartTickMs = 150, kConfirmWaitMs = 150;
 constexpr const char* kConfirmText = "サポートする職種を決定します。\nよろしいですか？";
@@ -287,9 +287,8 @@ void SupportSelectScreen::Place(int32_t offset, int32_t alpha) {
 }
 
 bool SupportSelectScreen::Opening() {
-  _FILELAYER& veil = scene_.tempLayer.Layer();
-  veil.SwapOrder(kVeilOrder);
-  veil.GetSurface().Fill(0);
+  scene_.tempLayer.SetOrder(kVeilOrderIndex);
+  scene_.tempLayer.Load(0, nullptr);
   for (int32_t n = 1; n <= kOpeningFrames; ++n) {
     Place(kOpeningFrames - n, std::min(kFadeStep * n, 255));
     scene_.tempLayer.Show(std::min(kVeilStep * n, kVeilMax));
