@@ -18,6 +18,8 @@
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
 #include "game/work/shift_result_screen.h"
+#include "game/work/shift_screen.h"
+#include "game/work/support_select_screen.h"
 #include "plugin/script.h"
 
 namespace {
@@ -33,7 +35,7 @@ const GameCommand kScenePresets[kScenePresetCount] = {
     ScenePreset6,     ScenePreset7,    ScenePreset8,    CmdStandIn,      ScenePreset10,
     CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
     ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
-const GameCommand kSubScreens[2] = {CmdStandIn, CmdStandIn};
+const GameCommand kSubScreens[2] = {RunSupportSelect, RunShiftScreen};
 
 }  // namespace
 

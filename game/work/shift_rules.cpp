@@ -6,17 +6,10 @@ namespace {
 
 constexpr int32_t kFirstPartTimeRow = 5;
 constexpr int32_t kLastPartTimeRow = 13;
-constexpr int32_t kLockedWeek = 820;
-constexpr int32_t kLockedRow = 3;
-constexpr int32_t kLockFlagWord = 69;  // flag 1330
 // Draws before a part-time cell gives up on the random source.
 constexpr int32_t kMaxJobDraws = 64;
 
 bool ShortWeek(int32_t week) { return week == 813 || week == 827; }
-
-bool ExemptDay(int32_t week, int32_t d) {
-  return (week == 813 && d >= 1 && d <= 3) || (week == 827 && d >= 3 && d <= 6);
-}
 
 int32_t CapValue(int32_t week) { return ShortWeek(week) ? 2 : 3; }
 
@@ -50,6 +43,14 @@ bool AtCap(const ShiftJobRanks& ranks, const ShiftJobCounts& counts, int32_t job
 }
 
 }  // namespace
+
+bool ShiftExemptDay(int32_t week, int32_t day) {
+  return (week == 813 && day >= 1 && day <= 3) || (week == 827 && day >= 3 && day <= 6);
+}
+
+bool ShiftRowLocked(int32_t week, const StatusSnapshot& snapshot) {
+  return week == kLockedWeek && snapshot.word[kLockFlagWord] != 0;
+}
 
 ShiftJobRanks RankShiftJobs(const int32_t params[kStaffParams]) {
   const uint32_t p0 = uint32_t(params[0]);
@@ -98,7 +99,7 @@ ShiftCheckCode ValidateShift(WorkVariables& vars, const ShiftRecord* record, con
   for (int32_t row = kFirstPartTimeRow; row <= kLastPartTimeRow && examined < 2; ++row) {
     if (!IsSupportRow(support, row)) continue;
     for (int32_t d = 0; d < kWeekDays; ++d) {
-      if (!ExemptDay(week, d) && record->Job(row, d) == kJobUnassigned) marks[4 + examined] = 1;
+      if (!ShiftExemptDay(week, d) && record->Job(row, d) == kJobUnassigned) marks[4 + examined] = 1;
     }
     ++examined;
   }
@@ -123,7 +124,7 @@ ShiftCheckCode ValidateShift(WorkVariables& vars, const ShiftRecord* record, con
   if (AnyMark(marks, 0, 6)) return Fail(vars, kCheckDayTooManyOff);
 
   for (int32_t d = 0; d < kWeekDays; ++d) {
-    if (ExemptDay(week, d)) continue;
+    if (ShiftExemptDay(week, d)) continue;
     bool seen[4] = {};
     for (int32_t row = 1; row <= kLastPartTimeRow; ++row) {
       const int32_t job = record->Job(row, d);
@@ -139,7 +140,7 @@ int32_t AutoAssignShift(ShiftRecord* record, const StatusSnapshot& snapshot, con
                         WorkRandom& random) {
   ShiftWeekPresets(record);
   const int32_t week = record->date;
-  if (week == kLockedWeek && snapshot.word[kLockFlagWord] != 0) {
+  if (ShiftRowLocked(week, snapshot)) {
     record->Job(kLockedRow, 0) = kJobDayOff;
     record->Job(kLockedRow, 1) = kJobDayOff;
   }
@@ -152,7 +153,7 @@ int32_t AutoAssignShift(ShiftRecord* record, const StatusSnapshot& snapshot, con
   ShiftJobCounts counts[2] = {};
   int32_t daysOff[2] = {};
   for (int32_t d = 0; d < kWeekDays; ++d) {
-    if (ExemptDay(week, d)) continue;
+    if (ShiftExemptDay(week, d)) continue;
     int32_t off = 0;
     for (int32_t row = 1; row <= 4; ++row) off += record->Job(row, d) == kJobDayOff;
     for (int32_t s = 0; s < 2; ++s) {

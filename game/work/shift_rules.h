@@ -12,6 +12,16 @@ struct SupportIds {
 
 inline constexpr int32_t kShiftMarks = 7;
 
+// Row 3's days 0 and 1 are locked as days off in week 820 when flag 1330
+// (snapshot word 69) is set.
+inline constexpr int32_t kLockedWeek = 820;
+inline constexpr int32_t kLockedRow = 3;
+inline constexpr int32_t kLockFlagWord = 69;
+
+// Days the rules skip: days 1-3 of week 813 and days 3-6 of week 827.
+bool ShiftExemptDay(int32_t week, int32_t day);
+bool ShiftRowLocked(int32_t week, const StatusSnapshot& snapshot);
+
 // The jobs of one part-time staff member by rank: the first capped at 1 day,
 // the second at Q - 1, the third at Q (Q is 2 in weeks 813 and 827, else 3).
 struct ShiftJobRanks {

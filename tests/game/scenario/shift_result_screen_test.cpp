@@ -11,51 +11,16 @@
 #include "game/system/click_map_colours.h"
 #include "game/work/shift_result_screen.h"
 #include "tests/game/scenario/scene_fixture.h"
+#include "tests/game/scenario/screen_pictures.h"
 
 namespace {
 
 using frameworktest::MemoryPicture;
-
-// Picture pixels name their picture (tag) and their own place, so that a
-// surface pixel tells what was copied there.
-constexpr uint32_t Coded(uint32_t tag, int32_t x, int32_t y) { return tag << 24 | uint32_t(y) << 12 | uint32_t(x); }
+using screentest::Coded;
+using screentest::CodedPicture;
+using screentest::CopyingRenderer;
 
 constexpr uint32_t kPlate = 1, kFaces = 2, kBars = 3, kArrows = 4, kHearts = 5, kButton = 6;
-
-MemoryPicture CodedPicture(uint32_t tag, int32_t width, int32_t height) {
-  MemoryPicture picture{width, height, {}};
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) picture.pixels.push_back(Coded(tag, x, y));
-  return picture;
-}
-
-// The scene's renderer takes text, the memory video copies pixels.
-class CopyingRenderer final : public _ISurfaceRenderer {
- public:
-  CopyingRenderer(frameworktest::MemoryVideo& video, scenariotest::SceneServices& text) : video_(video), text_(text) {}
-  int Destroy() override { return 0; }
-  int Blit(_MEDIARESOURCE* target, int32_t x, int32_t y, int32_t width, int32_t height, _MEDIARESOURCE* source,
-           int32_t sourceX, int32_t sourceY, int32_t operation) override {
-    return video_.Blit(target, x, y, width, height, source, sourceX, sourceY, operation);
-  }
-  int StretchBlit(_MEDIARESOURCE* target, _MEDIARESOURCE* source, int32_t x, int32_t y, float sx, float sy) override {
-    return text_.StretchBlit(target, source, x, y, sx, sy);
-  }
-  int DrawText(_MEDIARESOURCE* surface, const char* text, uint32_t colour, const SurfaceRect* rect,
-               uint32_t flags) override {
-    return text_.DrawText(surface, text, colour, rect, flags);
-  }
-  int TextControl(_MEDIARESOURCE* surface, int32_t operation, int32_t value) override {
-    return text_.TextControl(surface, operation, value);
-  }
-  int GetTextPending(_MEDIARESOURCE* surface, int32_t* shown) override {
-    return text_.GetTextPending(surface, shown);
-  }
-
- private:
-  frameworktest::MemoryVideo& video_;
-  scenariotest::SceneServices& text_;
-};
 
 // Registers and flags of a week: start and now of each staff id.
 struct Staff {
