@@ -16,9 +16,6 @@ int RunTitleScreen(class ScriptContext& context, Scene& scene);
 // answers 1 (go on) and changes nothing.
 int RunHistoryScreen(Scene& scene, class ScriptContext& context);
 int RunConfigScreen(Scene& scene, class ScriptContext& context);
-class SaveLoadScreen {};
-int RunSaveLoadList(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene, int32_t mode);
-int RestoreAfterLoad(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene);
 int ChipSelectMade(Scene& scene, class ScriptContext& context);
 
 // The game commands, scene presets and sub-screens of later parts: 1.
