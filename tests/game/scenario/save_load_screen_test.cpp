@@ -233,7 +233,7 @@ TEST_F(SaveLoadScreenTest, SavingIntoAnEmptySlotAsksNothingAndTheNextVisitOpensT
     EXPECT_TRUE(IsUsedSlot(screen.rows[2]));
   }
   EXPECT_FALSE(Texted("１８番のデータを上書きします。\nよろしいですか？"));
-  EXPECT_EQ(Searched("SYS_SE19.wav"), 1);
+  EXPECT_EQ(Searched("SYS_SE19.wav"), 2);  // a play looks for the file, then loads it
   const auto chunks = Chunks("save18.sav");
   EXPECT_EQ(chunks.count(".log"), 1u);
   ScriptContext saved;
@@ -291,15 +291,13 @@ TEST_F(SaveLoadScreenTest, OverwritingAsksWithTheSaveVoiceAndAFailedSaveIsNotSho
   }
   EXPECT_TRUE(Texted("１８番のデータを上書きします。\nよろしいですか？"));
   EXPECT_EQ(Searched("SY03632E.wav"), 1);
-  EXPECT_EQ(Searched("SYS_SE19.wav"), 2);  // the fixture's save and this one
+  EXPECT_EQ(Searched("SYS_SE19.wav"), 2);  // one play: found, then loaded
 
   // A save that cannot replace the file: no sound, the row as on disk, the
   // last save kept.
+  WriteSlot(40, At(2, 12));
   SetGame(802, 5);
   saves_.failReplace = true;
-  Records().state->lastSaveSlot = 40;
-  Records().state->lastSaveKey = 7;
-  std::strcpy(Records().state->lastSaveName, "save40.sav");
   SaveLoadScreen screen;
   ASSERT_EQ(Run(screen, 1,
                 {{kOpen, TabPoint(2), kInputLeftButton},
@@ -428,14 +426,59 @@ TEST_F(SaveLoadScreenTest, RestoreRebuildsTheSceneAndGreets) {
     const int before = video_.frames;
     ASSERT_EQ(RestoreAfterLoad(screen, context_, *scene_), 1);
     EXPECT_EQ(Searched(c.voice), 1);
-    // The fixture's voice is stopped at once: one frame, then 52 of fading.
-    EXPECT_EQ(video_.frames - before, 1 + 52);
+    // The fixture's voice is over at once: its frame at 255, then 250 down
+    // to 0 by 5.
+    EXPECT_EQ(video_.frames - before, 1 + 51);
     EXPECT_EQ(Records().message->waitKind, 0);
     LayerInfo cover{};
     ASSERT_EQ(video_.GetLayerInfoByName("EF_SAVESCREEN", &cover), 0);
     EXPECT_EQ(cover.visible, 0);
     saves_.files.clear();
   }
+}
+
+// A slot saved over a background, with music at a volume step and choices
+// shown: the background and the music come back (channel 2's effect does
+// not), the old choices are emptied and the loop waits for nothing.
+TEST_F(SaveLoadScreenTest, RestoreBringsBackTheBackgroundAndTheMusicAndEmptiesTheChoices) {
+  video_.pictures["BG_05D0.MCG"] = CodedPicture(20, 800, 600);
+  video_.pictures["BGM_01.mp2"] = {1, 1, {0}};
+  video_.pictures["SE_01.wav"] = {1, 1, {0}};
+  GameRecords& records = Records();
+  std::strcpy(records.background->name, "BG_05D0");
+  records.background->shown = 1;
+  std::strcpy(records.loopSounds->channel[0].name, "BGM_01.mp2");
+  records.loopSounds->channel[0].playing = 1;
+  records.loopSounds->channel[0].volumeStep = 1;
+  std::strcpy(records.loopSounds->channel[1].name, "SE_01.wav");
+  records.loopSounds->channel[1].playing = 1;
+  WriteSlot(4, At(2, 9));
+
+  std::memset(records.background->name, 0, sizeof records.background->name);
+  records.background->shown = 0;
+  for (LoopSoundSlot& slot : records.loopSounds->channel) slot = LoopSoundSlot{};
+  scene_->choiceWindow.SetRow(1, "one");
+  scene_->choiceWindow.SetRow(2, "two");
+  records.message->waitKind = 2;
+  records.config->musicOn = 1;
+  SaveLoadScreen screen;
+  ASSERT_EQ(LoadGame(context_, records, "save04.sav", nullptr), 1);
+  ASSERT_EQ(RestoreAfterLoad(screen, context_, *scene_), 1);
+  EXPECT_STREQ(records.background->name, "BG_05D0");
+  EXPECT_EQ(records.background->shown, 1);
+  const LoopSoundSlot& music = records.loopSounds->channel[0];
+  EXPECT_STREQ(music.name, "BGM_01.mp2");
+  EXPECT_EQ(music.playing, 1);
+  EXPECT_EQ(music.volumeStep, 1);
+  EXPECT_EQ(records.loopSounds->channel[1].playing, 0);
+  EXPECT_STREQ(records.loopSounds->channel[1].name, "");
+  EXPECT_EQ(scene_->choiceWindow.Used(1), 0);
+  EXPECT_EQ(scene_->choiceWindow.Used(2), 0);
+  EXPECT_EQ(records.message->waitKind, 0);
+  // The log came back from the slot and the name was emptied.
+  const char* logFile = nullptr;
+  ASSERT_EQ(context_.GetString(kScriptString, kLogFileString, &logFile), 1);
+  EXPECT_STREQ(logFile ? logFile : "", "");
 }
 
 }  // namespace

@@ -354,6 +354,33 @@ TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
   ExpectFirstStartSaves(folder_);
 }
 
+// The message window's save button opens the save and load list, which
+// finds no slot file and records that in the system data; a right click
+// leaves it and the game goes on to its end.
+TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
+  Stage("savelist", "command 0\nstop\n");
+  SetVariables(nullptr, "");
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        Sleep(300);
+                        ClickAt(window, 677 + 40, 468 + 99 + 12);
+                        Sleep(3000);  // the list opens
+                        INPUT input{};
+                        input.type = INPUT_MOUSE;
+                        input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+                        Send(input);
+                        input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+                        Send(input);
+                        Sleep(2000);  // and closes
+                        PostMessageA(window, WM_DESTROY, 0, 0);
+                      }),
+            0);
+  const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_EQ(system.count(".reg"), 1u);
+  EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
+}
+
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
   Stage("novideo", "command 23\nstop\n");
   ASSERT_TRUE(DeleteFileA((folder_ + "device\\video.dll").c_str()));
