@@ -129,8 +129,8 @@ SaveLoadScreen::SaveLoadScreen()
   menuTime.SetPosition(26, 96);
   menuTime.GetSurface().SetFontSize(22);
   list.SetPosition(kListX, kListY);
-  cursor.GetSurface().LoadAlphaMask(0, 0, kBarWidth, kBarHeight, "fr_sv007", 0, 0);
-  selection.GetSurface().LoadAlphaMask(0, 0, kBarWidth, kBarHeight, "fr_sv005", 0, 0);
+  cursor.GetSurface().LoadAlphaMask(0, 0, kBarWidth, kBarHeight, "fr_sv007.ACD", 0, 0);
+  selection.GetSurface().LoadAlphaMask(0, 0, kBarWidth, kBarHeight, "fr_sv005.ACD", 0, 0);
   list.AddChild(&cursor);
   list.AddChild(&selection);
   for (int32_t i = 0; i < kSlotsPerPage; ++i) {
