@@ -145,12 +145,7 @@ SaveLoadScreen::SaveLoadScreen()
   }
   status.SetPosition(kStatusX, kStatusY);
   cover.SetPosition(0, 0);
-  for (_LAYERBASE* layer : {static_cast<_LAYERBASE*>(&menu), static_cast<_LAYERBASE*>(&list),
-                            static_cast<_LAYERBASE*>(&status), static_cast<_LAYERBASE*>(&cover)}) {
-    static_cast<_FILELAYER*>(layer)->Show(0);
-  }
-  cursor.Show(0);
-  selection.Show(0);
+  for (_FILELAYER* layer : {&menu, &list, &status, &cover, &cursor, &selection}) layer->Show(0);
 }
 
 void SaveLoadScreen::SetMode(bool save) { save_ = save; }

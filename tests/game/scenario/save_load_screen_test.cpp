@@ -437,6 +437,26 @@ TEST_F(SaveLoadScreenTest, RestoreRebuildsTheSceneAndGreets) {
   }
 }
 
+// Without the list: slot 17 is the file "save18.sav"; a load leaves
+// `loadChosen` clear and the cover black; slots outside 0-74 are refused.
+TEST_F(SaveLoadScreenTest, SaveOrLoadSlotWorksWithoutTheList) {
+  SaveLoadScreen screen;
+  ASSERT_EQ(SaveOrLoadSlot(17, screen, 1, context_, *scene_), 1);
+  EXPECT_EQ(Chunks("save18.sav").count(".log"), 1u);
+  SetGame(801, 5);
+  const int before = video_.frames;
+  ASSERT_EQ(SaveOrLoadSlot(17, screen, 0, context_, *scene_), 1);
+  EXPECT_EQ(Int(kDateRegister), 725);
+  EXPECT_EQ(Records().state->loadChosen, 0);
+  EXPECT_EQ(video_.frames - before, 50);  // alpha 5 up to 255 by 5
+  LayerInfo cover{};
+  ASSERT_EQ(video_.GetLayerInfoByName("EF_SAVESCREEN", &cover), 0);
+  EXPECT_EQ(cover.visible, 1);
+  EXPECT_EQ(SaveOrLoadSlot(75, screen, 1, context_, *scene_), 0);
+  EXPECT_EQ(SaveOrLoadSlot(-1, screen, 0, context_, *scene_), 0);
+  EXPECT_EQ(SaveOrLoadSlot(20, screen, 0, context_, *scene_), 0);  // an empty slot
+}
+
 // A slot saved over a background, with music at a volume step and choices
 // shown: the background and the music come back (channel 2's effect does
 // not), the old choices are emptied and the loop waits for nothing.
