@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,26 @@ class CopyingRenderer final : public _ISurfaceRenderer {
  private:
   frameworktest::MemoryVideo& video_;
   scenariotest::SceneServices& text_;
+};
+
+// The scene's audio renderer, keeping the last volume set on each layer.
+class VolumeRecorder final : public _IAudioRenderer {
+ public:
+  explicit VolumeRecorder(_IAudioRenderer& inner) : inner_(inner) {}
+  int Command(int32_t id, uint32_t command) override { return inner_.Command(id, command); }
+  int GetState(int32_t id, int32_t* out) override { return inner_.GetState(id, out); }
+  int SetVolume(int32_t id, int32_t volume) override {
+    volumes[id] = volume;
+    return inner_.SetVolume(id, volume);
+  }
+  int SetPan(int32_t id, int32_t pan) override { return inner_.SetPan(id, pan); }
+  int SetSpeed(int32_t id, int32_t percent) override { return inner_.SetSpeed(id, percent); }
+  int GetPosition(int32_t id, uint32_t* ms) override { return inner_.GetPosition(id, ms); }
+
+  std::map<int32_t, int32_t> volumes;
+
+ private:
+  _IAudioRenderer& inner_;
 };
 
 // Save files and scripts from the engine fixture, pictures and sounds from
@@ -481,6 +502,9 @@ TEST_F(SaveLoadScreenTest, RestoreBringsBackTheBackgroundAndTheMusicAndEmptiesTh
   scene_->choiceWindow.SetRow(2, "two");
   records.message->waitKind = 2;
   records.config->musicOn = 1;
+  records.config->musicVolume = 20;
+  VolumeRecorder volumes(services_);
+  Framework().audioRenderer = &volumes;
   SaveLoadScreen screen;
   ASSERT_EQ(LoadGame(context_, records, "save04.sav", nullptr), 1);
   ASSERT_EQ(RestoreAfterLoad(screen, context_, *scene_), 1);
@@ -490,6 +514,9 @@ TEST_F(SaveLoadScreenTest, RestoreBringsBackTheBackgroundAndTheMusicAndEmptiesTh
   EXPECT_STREQ(music.name, "BGM_01.mp2");
   EXPECT_EQ(music.playing, 1);
   EXPECT_EQ(music.volumeStep, 1);
+  AudioStatus status{};
+  ASSERT_EQ(services_.GetStatusByName("MMEDIA_BGM", &status), 0);
+  EXPECT_EQ(volumes.volumes[status.layerId], 20 + 8);  // step 1 is 8 louder
   EXPECT_EQ(records.loopSounds->channel[1].playing, 0);
   EXPECT_STREQ(records.loopSounds->channel[1].name, "");
   EXPECT_EQ(scene_->choiceWindow.Used(1), 0);
