@@ -1,7 +1,5 @@
 #include "game/scenario/save_load_screen.h"
 
-#include <cstdio>
-
 #include "game/scenario/effect_rules.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
@@ -29,7 +27,6 @@ constexpr int32_t kMarkX = 179, kBlankX = 191, kMarkY = 149, kMarkSize = 5;
 constexpr int32_t kTempOrder = 500001;
 constexpr int32_t kTempAlpha = 64;
 constexpr uint32_t kPressMs = 150;
-constexpr int32_t kSaveSoundChannel = 2;
 constexpr int32_t kEffectsChannel = 2, kVoiceChannel = 4, kLoopChannel = 5;
 constexpr char kSaveSound[] = "SYS_SE19.wav";
 constexpr char kUpdateNotice[] = "ゲームがアップデートされた為\n一日の始めから開始します。";
@@ -147,8 +144,6 @@ SaveLoadScreen::SaveLoadScreen()
   cover.SetPosition(0, 0);
   for (_FILELAYER* layer : {&menu, &list, &status, &cover, &cursor, &selection}) layer->Show(0);
 }
-
-void SaveLoadScreen::SetMode(bool save) { save_ = save; }
 
 void SaveLoadScreen::DrawDigits(_FILESURFACE& target, const PlacedDigit* digits, int32_t count, int32_t y) {
   for (int32_t i = 0; i < count; ++i) {
@@ -401,7 +396,7 @@ Outcome ListRun::ChangePage(int32_t page) {
 Outcome ListRun::SaveRow(int32_t row) {
   const int32_t slot = SlotOfRow(screen_.page, row);
   if (SaveGame(context_, records_, scene_.backlog, slot, &screen_.rows[row - 1]) == 1) {
-    scene_.sound.Play(kSaveSoundChannel, scene_, kSaveSound, 1);
+    scene_.sound.Play(kEffectsChannel, scene_, kSaveSound, 1);
   }
   screen_.DrawList();
   screen_.DrawMenu();

@@ -21,8 +21,7 @@ class SaveLoadScreen {
   SaveLoadScreen& operator=(const SaveLoadScreen&) = delete;
 
   // The mode's art on the menu and the list.
-  void SetMode(bool save);
-  bool SaveMode() const { return save_; }
+  void SetMode(bool save) { save_ = save; }
   // The current page's rows: texts, numbers, icons and the tabs.
   void DrawList();
   // The menu art with the buttons; the status of the selected row when it
