@@ -5,6 +5,8 @@
 #include "game/scenario/game_commands.h"
 #include "game/scenario/game_phases.h"
 #include "game/scenario/loop_rules.h"
+#include "game/scenario/restore_after_load.h"
+#include "game/scenario/save_load_screen.h"
 #include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"

@@ -9,8 +9,6 @@
 
 int RunHistoryScreen(Scene&, ScriptContext&) { return 1; }
 int RunConfigScreen(Scene&, ScriptContext&) { return 1; }
-int RunSaveLoadList(SaveLoadScreen&, ScriptContext&, Scene&, int32_t) { return 1; }
-int RestoreAfterLoad(SaveLoadScreen&, ScriptContext&, Scene&) { return 1; }
 
 int RunCgGallery(Scene&, ScriptContext&, _FILELAYER&) { return 1; }
 int RunExtraScreen(Scene&, ScriptContext&, _FILELAYER&) { return 1; }

@@ -11,9 +11,6 @@ class Scene;
 // and changes nothing.
 int RunHistoryScreen(Scene& scene, class ScriptContext& context);
 int RunConfigScreen(Scene& scene, class ScriptContext& context);
-class SaveLoadScreen {};
-int RunSaveLoadList(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene, int32_t mode);
-int RestoreAfterLoad(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene);
 // The title's picture gallery and extras screen, drawn into its base layer.
 int RunCgGallery(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
 int RunExtraScreen(Scene& scene, class ScriptContext& context, class _FILELAYER& base);

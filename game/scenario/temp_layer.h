@@ -17,6 +17,7 @@ class TempLayer {
   // Moves the layer to the order of `index` (0..5); 0 when it is there
   // already or the index is none of them.
   int SetOrder(int32_t index);
+  int32_t Index() const { return index_; }
   // Shows the layer at `alpha`.
   void Show(int32_t alpha);
   _FILELAYER& Layer() { return layer_; }

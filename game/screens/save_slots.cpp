@@ -94,15 +94,15 @@ void ClearSummary(int slot, SaveSlotSummary* summary) {
   FormatSlotName(slot, summary->fileName);
 }
 
+}  // namespace
+
 int TopHeroineOf(const ScriptContext& context) {
   int32_t values[kHeroines];
   for (int i = 0; i < kHeroines; ++i) {
     values[i] = IntOf(context, kScriptRegister, kFirstHeroineRegister + uint32_t(i));
   }
-  return ScenarioSpeaker(0, values, false, false).heroine;
+  return LargestValueHeroine(values);
 }
-
-}  // namespace
 
 void WriteSceneValues(ScriptContext& context, const GameRecords& records, const SceneValueOffsets& at) {
   const uint32_t r = at.registers, t = at.strings;

@@ -97,7 +97,8 @@ void ScanSaveSlots(int page, SaveSlotSummary (&rows)[kSlotsPerPage]);
 int FindLatestSave(GameStateRecord& state);
 
 // The heroine (1-15) whose register among 101-115 is largest, the first on
-// ties; 0 in the title phase.
+// ties; FindTopHeroine answers 0 in the title phase.
+int TopHeroineOf(const ScriptContext& context);
 int FindTopHeroine(const ScriptContext& context, int32_t mainState);
 
 // Saves the main context into slot 1-75: the marker and the scene from the

@@ -47,14 +47,19 @@ DialogSpeaker TitleSpeaker(int32_t lastHeroine, const bool unlocked[kHeroines], 
   return {kFallbackHeroine, false};
 }
 
+int LargestValueHeroine(const int32_t values[kHeroines]) {
+  int heroine = 1;
+  for (int i = 1; i < kHeroines; ++i) {
+    if (uint32_t(values[i]) > uint32_t(values[heroine - 1])) heroine = i + 1;
+  }
+  return heroine;
+}
+
 DialogSpeaker ScenarioSpeaker(int32_t replayHeroine, const int32_t values[kHeroines], bool routeFlagA,
                               bool routeFlagB) {
   int heroine = replayHeroine;
   if (heroine < 1 || heroine > kHeroines) {
-    heroine = 1;
-    for (int i = 1; i < kHeroines; ++i) {
-      if (values[i] > values[heroine - 1]) heroine = i + 1;
-    }
+    heroine = LargestValueHeroine(values);
     return {heroine, heroine == kTwoVoicedHeroine && !routeFlagA && !routeFlagB};
   }
   return {heroine, false};

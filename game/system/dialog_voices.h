@@ -25,6 +25,10 @@ DialogVoices VoicesOf(const DialogSpeaker& speaker);
 // picked by random % their count, else heroine 2; always the first variant.
 DialogSpeaker TitleSpeaker(int32_t lastHeroine, const bool unlocked[kHeroines], uint32_t random);
 
+// The heroine 1-15 whose value is largest, compared unsigned, the first on
+// ties: the one rule for the top heroine wherever the game picks her.
+int LargestValueHeroine(const int32_t values[kHeroines]);
+
 // Scenario phase: the replay heroine when set (first variant), else the one
 // whose value is largest (the first on ties); the eighth heroine speaks her
 // second variant only when both of her route flags are clear.

@@ -320,20 +320,27 @@ std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& point
   return colours;
 }
 
-// Presses KEY and waits until the dialog it opens has zoomed to rest over the
-// point AT of the window's client area: the colour there changed and then
-// held for three reads, 100 ms apart.
-void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
-  const auto colourAt = [window, at] { return ScreenColours(window, {at}).front(); };
-  const COLORREF before = colourAt();
-  PressKey(key);
+// Waits until the colour at the point AT of the window's client area has
+// changed from BEFORE and then held for three reads, 100 ms apart, or
+// until READS reads have passed; true when it came to rest changed.
+bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300) {
   COLORREF last = before;
-  for (int reads = 0, held = 0; reads < 300 && held < 3; ++reads) {
+  for (int held = 0; reads-- > 0;) {
     Sleep(100);
-    const COLORREF now = colourAt();
+    const COLORREF now = ScreenColours(window, {at}).front();
     held = now != before && now == last ? held + 1 : 0;
+    if (held == 3) return true;
     last = now;
   }
+  return false;
+}
+
+// Presses KEY and waits until the dialog it opens has zoomed to rest over the
+// point AT.
+void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
+  const COLORREF before = ScreenColours(window, {at}).front();
+  PressKey(key);
+  WaitForChangeToRest(window, at, before);
   Sleep(200);
 }
 
@@ -491,6 +498,38 @@ TEST_F(ScenarioProgram, ChipSelectPickIsStoredAndTheScriptGoesOn) {
   EXPECT_EQ(chips->registers.at(169), 0);
   EXPECT_EQ(next->registers.at(169), 17);
   EXPECT_TRUE(Find(commands, 23));
+}
+
+// The message window's save button opens the save and load list, which
+// finds no slot file and records that in the system data; a right click
+// leaves it and the game goes on to its end.
+TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
+  Stage("savelist", "command 0\nstop\n");
+  SetVariables(nullptr, "");
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        // The button takes clicks once the window is up: click
+                        // until the list covers the screen's middle.
+                        const POINT middle{400, 300};
+                        const COLORREF before = ScreenColours(window, {middle}).front();
+                        for (int tries = 0; tries < 20; ++tries) {
+                          ClickAt(window, 677 + 40, 468 + 99 + 12);
+                          if (WaitForChangeToRest(window, middle, before, 30)) break;
+                        }
+                        INPUT input{};
+                        input.type = INPUT_MOUSE;
+                        input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+                        Send(input);
+                        input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+                        Send(input);
+                        Sleep(2000);  // and closes
+                        PostMessageA(window, WM_DESTROY, 0, 0);
+                      }),
+            0);
+  const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_EQ(system.count(".reg"), 1u);
+  EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {

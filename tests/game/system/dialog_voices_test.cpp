@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/system/dialog_voices.h"
 
@@ -37,6 +39,26 @@ TEST(DialogVoicesTest, ScenarioSpeakerTakesTheReplayOrTheLargestValue) {
   int32_t flat[kHeroines] = {};
   EXPECT_EQ(ScenarioSpeaker(0, flat, false, false).heroine, 1);
   EXPECT_STREQ(VoicesOf({99, false}).question, "SY03510B.wav");
+}
+
+TEST(DialogVoicesTest, TopHeroineComparesUnsignedAndTakesTheFirstOnTies) {
+  struct Case {
+    std::vector<std::pair<int, int32_t>> set;  // heroine, value
+    int top;
+  };
+  const Case cases[] = {
+      {{}, 1},
+      {{{4, 7}, {9, 7}}, 4},
+      {{{2, 100}, {15, 101}}, 15},
+      {{{3, 500}, {6, -1}}, 6},  // -1 is the largest value unsigned
+      {{{1, -2}, {5, -1}}, 5},
+  };
+  for (const Case& c : cases) {
+    int32_t values[kHeroines] = {};
+    for (const auto& [heroine, value] : c.set) values[heroine - 1] = value;
+    EXPECT_EQ(LargestValueHeroine(values), c.top);
+    EXPECT_EQ(ScenarioSpeaker(0, values, true, true).heroine, c.top);
+  }
 }
 
 }  // namespace
