@@ -11,6 +11,7 @@
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
 #include "game/scenario/scene_presets.h"
+#include "game/screens/game_ending.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
@@ -52,7 +53,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdBackgroundBustup,  // 12
     CmdWindowSetting,  // 13
     CmdStandIn,        // 14 chip select
-    CmdStandIn,        // 15 ending
+    CmdGameEnding,     // 15
     CmdStandIn,        // 16 chip select
     CmdEyecatch,          // 17
     CmdChangeBackground,  // 18

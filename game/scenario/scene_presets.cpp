@@ -29,13 +29,6 @@ void EmptyMessage(Scene& scene) {
   scene.messageWindow.DrawName("");
 }
 
-int ConfirmPendingQuit(ScriptContext& context, Scene& scene) {
-  GameStateRecord& state = *Records().state;
-  if (!state.closePending) return 1;
-  state.closePending = 0;
-  return ConfirmQuit(scene, context) ? 0 : 1;
-}
-
 int GoToPlaceSettingFlag(ScriptContext& context, Scene& scene, const char* background, const char* mask,
                          uint32_t flag) {
   const int answer = GoToPlace(context, scene, background, mask);
@@ -44,6 +37,13 @@ int GoToPlaceSettingFlag(ScriptContext& context, Scene& scene, const char* backg
 }
 
 }  // namespace
+
+int ConfirmPendingQuit(ScriptContext& context, Scene& scene) {
+  GameStateRecord& state = *Records().state;
+  if (!state.closePending) return 1;
+  state.closePending = 0;
+  return ConfirmQuit(scene, context) ? 0 : 1;
+}
 
 int32_t PeriodOf(int32_t date) {
   if (date >= 725 && date <= 807) return 1;

@@ -14,6 +14,8 @@ const char* PeriodMusic(int32_t date);
 // Background B through mask M; the characters only leave when B is already
 // shown. 0 when the player confirmed a quit.
 int GoToPlace(ScriptContext& context, Scene& scene, const char* background, const char* mask);
+// A pending close request asks whether to quit: 0 when the player confirmed.
+int ConfirmPendingQuit(ScriptContext& context, Scene& scene);
 // Music F on script channel 1, or only recorded in its slot while music is off.
 void PlayMusic(Scene& scene, const char* file);
 
