@@ -121,7 +121,7 @@ void CreditsScreen::Build() {
     lines_[k].Show(0);
   }
   effect_.GetSurface().SetAlphaAll(0);
-  effect_.GetSurface().LoadMca("fr_ed002");
+  effect_.GetSurface().LoadMca("fr_ed002.MCA");
   effect_.SetPosition(500, 0);
   effect_.Show(0);
   scene_.background.Show("fr_ed001");

@@ -156,7 +156,7 @@ int GradeScreen::Build() {
   temp.SetOrder(kGradeOrderIndex);
   temp.Show(255);
   temp.Load(0, "fr_gr001");
-  temp.Layer().GetSurface().LoadMca("fr_gr006");
+  temp.Layer().GetSurface().LoadMca("fr_gr006.MCA");
   if (!FadeOutCurrent(scene_, kFadeStep)) return 0;
   return ConfirmPendingQuit(context_, scene_);
 }
