@@ -569,4 +569,39 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
   }
 }
 
+
+// An ending with heroine 6's flag last: the credits run for at least the
+// six seconds of their song (a click before it ends does not leave them),
+// clicks take the grade screen to its end, the title phase follows and the
+// game ends with the heroine kept in the system data.
+TEST_F(ScenarioProgram, AnEndingRunsTheCreditsAndTheGradeAndKeepsTheHeroine) {
+  Stage("ending", R"(
+expr r508 1 =
+expr f118 1 =
+expr f121 1 =
+expr r163 400 =
+command 15
+stop
+)");
+  SetVariables(nullptr, "");
+  static DWORD acted = 0;
+  const DWORD started = GetTickCount();
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        const DWORD from = GetTickCount();
+                        while (IsWindow(window) && GetTickCount() - from < 120000) {
+                          ClickAt(window, 400, 300);
+                          Sleep(300);
+                        }
+                        acted = GetTickCount() - from;
+                      }),
+            0);
+  EXPECT_GE(GetTickCount() - started, 6000u);
+  EXPECT_LT(acted, 120000u);  // the program ended under the clicks
+  const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(system.count(".reg"));
+  EXPECT_EQ(Word(system.at(".reg"), 11), 6);
+}
+
 }  // namespace
