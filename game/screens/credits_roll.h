@@ -7,7 +7,6 @@
 #include <cstdint>
 
 inline constexpr int32_t kCreditsPictures = 8;
-inline constexpr int32_t kCreditsSets = 17;
 inline constexpr int32_t kCreditsSetWithoutLines = 15;
 inline constexpr int32_t kCreditsEffectFrames = 16;
 inline constexpr uint32_t kCreditsAltSetFlag = 1834;
@@ -55,7 +54,6 @@ class CreditsRoll {
   int32_t Picture() const { return picture_; }
   bool Fast() const { return fast_; }
   bool SongEnded() const { return songEnded_; }
-  bool EndBegun() const { return endBegun_; }
 
   // The values the layers show. In the end the temp layer holds the tinted
   // last picture over the background's plain copy.
