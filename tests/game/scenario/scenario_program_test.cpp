@@ -584,21 +584,18 @@ command 15
 stop
 )");
   SetVariables(nullptr, "");
-  static DWORD acted = 0;
   const DWORD started = GetTickCount();
   EXPECT_EQ(RunActing(folder_,
                       [](HWND window) {
                         SetForegroundWindow(window);
-                        const DWORD from = GetTickCount();
-                        while (IsWindow(window) && GetTickCount() - from < 120000) {
+                        // Clicks until the program has ended (RunActing then checks it did).
+                        for (int i = 0; i < 300 && IsWindow(window); ++i) {
                           ClickAt(window, 400, 300);
                           Sleep(300);
                         }
-                        acted = GetTickCount() - from;
                       }),
             0);
   EXPECT_GE(GetTickCount() - started, 6000u);
-  EXPECT_LT(acted, 120000u);  // the program ended under the clicks
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_TRUE(system.count(".reg"));
   EXPECT_EQ(Word(system.at(".reg"), 11), 6);
