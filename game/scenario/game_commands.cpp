@@ -12,6 +12,7 @@
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
 #include "game/scenario/scene_presets.h"
+#include "game/screens/game_ending.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
 #include "game/system/dialogs.h"
@@ -55,7 +56,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdBackgroundBustup,  // 12
     CmdWindowSetting,  // 13
     CmdChipSelect14,   // 14
-    CmdStandIn,        // 15 ending
+    CmdGameEnding,     // 15
     CmdChipSelect16,   // 16
     CmdEyecatch,          // 17
     CmdChangeBackground,  // 18

@@ -31,13 +31,6 @@ void EmptyMessage(Scene& scene) {
   scene.messageWindow.DrawName("");
 }
 
-int ConfirmPendingQuit(ScriptContext& context, Scene& scene) {
-  GameStateRecord& state = *Records().state;
-  if (!state.closePending) return 1;
-  state.closePending = 0;
-  return ConfirmQuit(scene, context) ? 0 : 1;
-}
-
 constexpr int32_t kWorkplaces = 8;
 constexpr int32_t kOfficePcIndex = 3;
 const char* const kWorkplaceNames[kWorkplaces][3] = {
@@ -89,6 +82,13 @@ int GoToPlaceSettingFlag(ScriptContext& context, Scene& scene, const char* backg
 }
 
 }  // namespace
+
+int ConfirmPendingQuit(ScriptContext& context, Scene& scene) {
+  GameStateRecord& state = *Records().state;
+  if (!state.closePending) return 1;
+  state.closePending = 0;
+  return ConfirmQuit(scene, context) ? 0 : 1;
+}
 
 int32_t PeriodOf(int32_t date) {
   if (date >= 725 && date <= 807) return 1;

@@ -25,6 +25,9 @@ int GoToWorkplace(ScriptContext& context, Scene& scene, const char* background, 
 enum WorkplaceColumn : int32_t { kArrivalPlace, kMorningWorkPlace, kAfternoonWorkPlace };
 int32_t WorkplaceIndex(int32_t jobCode, int32_t date);
 const char* Workplace(WorkplaceColumn column, int32_t jobCode, int32_t date);
+
+// A pending close request asks whether to quit: 0 when the player confirmed.
+int ConfirmPendingQuit(ScriptContext& context, Scene& scene);
 // Music F on script channel 1, or only recorded in its slot while music is off.
 void PlayMusic(Scene& scene, const char* file);
 

@@ -820,6 +820,36 @@ TEST_F(ScenarioProgram, IdleTitleTurnsWhiteForTheMovieAndItsExitButtonEndsTheGam
   // No game was started.
   EXPECT_FALSE(Find(Commands(), 26));
   ExpectFirstStartSaves(folder_);
+
+// An ending with heroine 6's flag last: the credits run for at least the
+// six seconds of their song (a click before it ends does not leave them),
+// clicks take the grade screen to its end, the title phase follows and the
+// game ends with the heroine kept in the system data.
+TEST_F(ScenarioProgram, AnEndingRunsTheCreditsAndTheGradeAndKeepsTheHeroine) {
+  Stage("ending", R"(
+expr r508 1 =
+expr f118 1 =
+expr f121 1 =
+expr r163 400 =
+command 15
+stop
+)");
+  SetVariables(nullptr, "");
+  const DWORD started = GetTickCount();
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        // Clicks until the program has ended (RunActing then checks it did).
+                        for (int i = 0; i < 300 && IsWindow(window); ++i) {
+                          ClickAt(window, 400, 300);
+                          Sleep(300);
+                        }
+                      }),
+            0);
+  EXPECT_GE(GetTickCount() - started, 6000u);
+  const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(system.count(".reg"));
+  EXPECT_EQ(Word(system.at(".reg"), 11), 6);
 }
 
 }  // namespace
