@@ -820,6 +820,7 @@ TEST_F(ScenarioProgram, IdleTitleTurnsWhiteForTheMovieAndItsExitButtonEndsTheGam
   // No game was started.
   EXPECT_FALSE(Find(Commands(), 26));
   ExpectFirstStartSaves(folder_);
+}
 
 // An ending with heroine 6's flag last: the credits run for at least the
 // six seconds of their song (a click before it ends does not leave them),
