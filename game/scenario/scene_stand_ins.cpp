@@ -22,8 +22,6 @@ int RunTitleScreen(ScriptContext& context, Scene& scene) {
   return 1;
 }
 
-int RunHistoryScreen(Scene&, ScriptContext&) { return 1; }
-int RunConfigScreen(Scene&, ScriptContext&) { return 1; }
 int RunSaveLoadList(SaveLoadScreen&, ScriptContext&, Scene&, int32_t) { return 1; }
 int RestoreAfterLoad(SaveLoadScreen&, ScriptContext&, Scene&) { return 1; }
 

@@ -14,8 +14,6 @@ int RunTitleScreen(class ScriptContext& context, Scene& scene);
 
 // The screens the loop opens and the chip pick, until they are built: each
 // answers 1 (go on) and changes nothing.
-int RunHistoryScreen(Scene& scene, class ScriptContext& context);
-int RunConfigScreen(Scene& scene, class ScriptContext& context);
 class SaveLoadScreen {};
 int RunSaveLoadList(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene, int32_t mode);
 int RestoreAfterLoad(SaveLoadScreen& screen, class ScriptContext& context, Scene& scene);

@@ -2,7 +2,8 @@
 // game module, whose trace lists every pumped frame and every game command
 // with chosen registers: auto advance, timed waits, register commands, the
 // end of the program by WM_DESTROY with the system data it writes, a start
-// without a video device, and the opening movie of the demo data.
+// without a video device, the opening movie of the demo data, and the
+// configuration screen whose volumes the saved system data keeps.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,77 @@ TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
                                    }),
             0);
   ExpectFirstStartSaves(folder_);
+}
+
+void MouseButton(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  Send(input);
+}
+
+void MoveTo(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(200);
+}
+
+// A knob pressed at (x, y), dragged in steps to toX and released there.
+void DragKnob(HWND window, int x, int y, int toX) {
+  MoveTo(window, x, y);
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(200);
+  for (int step = 1; step <= 4; ++step) MoveTo(window, x + (toX - x) * step / 4, y);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  Sleep(300);
+}
+
+// The message window's configuration button opens the screen over the
+// waiting message; the music and effects knobs dragged to their ends, a right
+// click closes it, and the ended program saves the volumes with the system
+// data (registers 4 and 5).
+TEST_F(ScenarioProgram, ConfigurationKnobsReachTheirEndsInTheSystemData) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND window);
+    int32_t music, effects;
+  } cases[] = {
+      {"config_music_left", [](HWND window) {
+         // Music 18 (knob x 265), effects 48 (knob x 297).
+         DragKnob(window, 269, 140, 0);
+         DragKnob(window, 301, 212, 799);
+       }, 1, 61},
+      {"config_music_right", [](HWND window) {
+         DragKnob(window, 269, 140, 799);
+         DragKnob(window, 301, 212, 0);
+       }, 31, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 0\nstop\n");
+    SetVariables(nullptr, "");
+    static void (*drag)(HWND) = nullptr;
+    drag = c.act;
+    EXPECT_EQ(RunActing(folder_,
+                        [](HWND window) {
+                          SetForegroundWindow(window);
+                          Sleep(300);
+                          ClickAt(window, 741, 549);  // the configuration button
+                          Sleep(2000);                // the screen opens
+                          drag(window);
+                          MoveTo(window, 100, 560);
+                          MouseButton(MOUSEEVENTF_RIGHTDOWN);
+                          MouseButton(MOUSEEVENTF_RIGHTUP);
+                          Sleep(2000);  // the screen closes
+                          PostMessageA(window, WM_DESTROY, 0, 0);
+                        }),
+              0);
+    const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+    ASSERT_TRUE(system.count(".reg"));
+    EXPECT_EQ(Word(system.at(".reg"), 4), c.music);
+    EXPECT_EQ(Word(system.at(".reg"), 5), c.effects);
+  }
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
