@@ -355,6 +355,23 @@ TEST_F(ScenarioProgram, F12AndYesEndTheGame) {
   ExpectFirstStartSaves(folder_);
 }
 
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points);
+
+// The frames the game has pumped so far, from the trace in FOLDER.
+size_t TracedFrames(const std::string& folder) {
+  std::ifstream in(folder + "trace.log");
+  size_t frames = 0;
+  for (std::string line; std::getline(in, line);) frames += line.rfind("F ", 0) == 0;
+  return frames;
+}
+
+// Waits until the game has pumped COUNT frames more than FROM: a screen's
+// opening or closing has ended and its own loop runs, however slowly Wine
+// draws them.
+void WaitForFrames(const std::string& folder, size_t from, size_t count) {
+  for (int reads = 0; reads < 600 && TracedFrames(folder) < from + count; ++reads) Sleep(100);
+}
+
 void MouseButton(DWORD flags) {
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -369,12 +386,16 @@ void MoveTo(HWND window, int x, int y) {
   Sleep(200);
 }
 
-// A knob pressed at (x, y), dragged in steps to toX and released there.
+// A knob pressed at (x, y), dragged in steps to toX and released there. The
+// mouse rests on the knob first: its sample starts playing, which may hold
+// the game thread up for a while under Wine.
 void DragKnob(HWND window, int x, int y, int toX) {
   MoveTo(window, x, y);
+  Sleep(1000);
   MouseButton(MOUSEEVENTF_LEFTDOWN);
-  Sleep(200);
+  Sleep(500);
   for (int step = 1; step <= 4; ++step) MoveTo(window, x + (toX - x) * step / 4, y);
+  Sleep(300);
   MouseButton(MOUSEEVENTF_LEFTUP);
   Sleep(300);
 }
@@ -404,18 +425,23 @@ TEST_F(ScenarioProgram, ConfigurationKnobsReachTheirEndsInTheSystemData) {
     Stage(c.name, "command 0\nstop\n");
     SetVariables(nullptr, "");
     static void (*drag)(HWND) = nullptr;
+    static std::string folder;
     drag = c.act;
+    folder = folder_;
     EXPECT_EQ(RunActing(folder_,
                         [](HWND window) {
                           SetForegroundWindow(window);
                           Sleep(300);
+                          // The press, the screen's 20 opening frames and 30 of its own.
+                          size_t frames = TracedFrames(folder);
                           ClickAt(window, 741, 549);  // the configuration button
-                          Sleep(2000);                // the screen opens
+                          WaitForFrames(folder, frames, 51);
                           drag(window);
                           MoveTo(window, 100, 560);
+                          frames = TracedFrames(folder);
                           MouseButton(MOUSEEVENTF_RIGHTDOWN);
                           MouseButton(MOUSEEVENTF_RIGHTUP);
-                          Sleep(2000);  // the screen closes
+                          WaitForFrames(folder, frames, 1 + 10 + 30);  // pressed, closed, the loop's
                           PostMessageA(window, WM_DESTROY, 0, 0);
                         }),
               0);
