@@ -541,9 +541,11 @@ ConfigScreen::Step ConfigScreen::Frame() {
 
   if (region == kCfgDensityLeft || region == kCfgDensityRight) {
     const int direction = region == kCfgDensityLeft ? -1 : 1;
+    const bool wasHeld = arrowHeld_ > kHeldFrames;
     arrowHeld_ = leftDown ? arrowHeld_ + 1 : 0;
     if (arrowHeld_ > kHeldFrames) SetDensityKnob(DensityArrowHeld(densityKnob_, direction));
-    if (input_.WasReleased(kInputLeftButton) || input_.WasReleased(kInputEnter)) {
+    // A release ends a hold without a click's step.
+    if (!wasHeld && (input_.WasReleased(kInputLeftButton) || input_.WasReleased(kInputEnter))) {
       SetDensityKnob(DensityArrowClick(densityKnob_, direction));
       DrawArrow(region, kButtonPressed);
       if (!PumpFrame(0)) return Step::Quit;

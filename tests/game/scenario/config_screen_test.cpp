@@ -87,6 +87,12 @@ std::vector<Act> Drag(int32_t x, int32_t y, int32_t toX) {
   return {{x, y, true, -1}, {(x + toX) / 2, y, true, -1}, {toX, y, true, -1}, {toX, y, false, -1}};
 }
 std::vector<Act> Click(int32_t x, int32_t y) { return {{x, y, false, -1}, {x, y, false, kInputLeftButton}}; }
+// The left button held at (x, y) for POLLS polls, then released.
+std::vector<Act> Hold(int32_t x, int32_t y, int polls) {
+  std::vector<Act> acts(size_t(polls), Act{x, y, true, -1});
+  acts.push_back({x, y, false, kInputLeftButton});
+  return acts;
+}
 
 struct SettingCase {
   const char* name;
@@ -123,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                     &ConfigRecord::windowDensity, 249},
         SettingCase{"density_left_click_at_3", [](ConfigRecord& c) { c.windowDensity = 3; }, Click(450, 380),
                     &ConfigRecord::windowDensity, 0},
+        // Knob 101; held past ten polls it moves 2 pixels a poll, five times; the
+        // release adds no click.
+        SettingCase{"density_left_held", [](ConfigRecord& c) { c.windowDensity = 128; }, Hold(450, 380, 15),
+                    &ConfigRecord::windowDensity, 116},
         SettingCase{"density_right_click_at_197", [](ConfigRecord& c) { c.windowDensity = DensityOfKnob(197); },
                     Click(730, 380), &ConfigRecord::windowDensity, 255},
         SettingCase{"music_off", nullptr, Click(300, 110), &ConfigRecord::musicOn, 0},
