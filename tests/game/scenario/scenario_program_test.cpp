@@ -2,8 +2,9 @@
 // game module, whose trace lists every pumped frame and every game command
 // with chosen registers: auto advance, timed waits, register commands, the
 // end of the program by WM_DESTROY with the system data it writes, a start
-// without a video device, the opening movie of the demo data, and the
-// configuration screen whose volumes the saved system data keeps.
+// without a video device, the opening movie of the demo data, the
+// configuration screen whose volumes the saved system data keeps, and the
+// message history over a waiting message.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -450,6 +451,64 @@ TEST_F(ScenarioProgram, ConfigurationKnobsReachTheirEndsInTheSystemData) {
     EXPECT_EQ(Word(system.at(".reg"), 4), c.music);
     EXPECT_EQ(Word(system.at(".reg"), 5), c.effects);
   }
+}
+
+size_t TracedCommands(const std::string& folder, int32_t id) {
+  size_t count = 0;
+  for (const TracedCommand& command : ReadTrace(folder)) count += command.id == id;
+  return count;
+}
+
+// Nine messages, each advanced by Enter once shown; at the ninth, PgUp opens
+// the history (20 frames), PgUp pages it, Esc closes it (20 frames), and the
+// waiting message then takes Enter again and the script goes on.
+TEST_F(ScenarioProgram, HistoryOpensOverTheWaitingMessageAndGivesItBack) {
+  std::string script;
+  for (int i = 0; i < 9; ++i) script += "expr s1 \"message " + std::to_string(i) + "\" =\ncommand 0\n";
+  Stage("history", script + "command 26\ncommand 23\nstop\n");
+  SetVariables(nullptr, "");
+  static std::string folder;
+  static COLORREF panel[2];  // the screen's middle with the history open, then closed
+  folder = folder_;
+  panel[0] = panel[1] = 0xFFFFFFFF;
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        Sleep(300);
+                        // Enter completes the text, the next one advances.
+                        for (size_t shown = 1; shown < 9; ++shown) {
+                          for (int reads = 0; reads < 200 && TracedCommands(folder, 0) <= shown; ++reads) {
+                            PressKey(VK_RETURN);
+                          }
+                        }
+                        size_t frames = TracedFrames(folder);
+                        PressKey(VK_PRIOR);
+                        WaitForFrames(folder, frames, 20 + 10);
+                        panel[0] = ScreenColours(window, {{400, 300}}).front();
+                        PressKey(VK_PRIOR);
+                        frames = TracedFrames(folder);
+                        PressKey(VK_ESCAPE);
+                        WaitForFrames(folder, frames, 20 + 10);
+                        panel[1] = ScreenColours(window, {{400, 300}}).front();
+                        for (int reads = 0; reads < 200 && TracedCommands(folder, 26) == 0; ++reads) {
+                          PressKey(VK_RETURN);
+                        }
+                      }),
+            0);
+  const std::vector<TracedCommand> commands = Commands();
+  ASSERT_EQ(TracedCommands(folder_, 0), 9u);
+  const TracedCommand* ninth = nullptr;
+  for (const TracedCommand& command : commands)
+    if (command.id == 0) ninth = &command;
+  const TracedCommand* next = Find(commands, 26);
+  ASSERT_TRUE(ninth && next);
+  // The panel over the black scene, gone again after the closing.
+  EXPECT_NE(panel[0], 0u);
+  EXPECT_NE(panel[0], 0xFFFFFFFFu);
+  EXPECT_EQ(panel[1], 0u);
+  // The history's opening and closing, and the frames it ran between them.
+  EXPECT_GE(next->frame - ninth->frame, 40u);
+  EXPECT_TRUE(Find(commands, 23));
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {
