@@ -1,6 +1,7 @@
 #include "game/screens/history_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/scenario/game_phases.h"
 #include "game/scenario/message_rules.h"
@@ -203,11 +204,15 @@ void HistoryScreen::Fill() {
     Row& row = rows_[k];
     char* text = nullptr;
     void* extra = nullptr;
-    const bool present = first_ + k < count_ && scene_.backlog.GetEntry(first_ + k, &text, &extra) && extra;
+    uint32_t extraBytes = 0;
+    const bool present = first_ + k < count_ && scene_.backlog.GetEntry(first_ + k, &text, &extra, &extraBytes);
     char speaker[sizeof HistoryEntryExtra::speaker + 1] = {};
     row.voice[0] = '\0';
-    if (present) {
-      const auto& record = *static_cast<const HistoryEntryExtra*>(extra);
+    if (present && extra) {
+      // The log keeps the record unaligned after the text, and a loaded log
+      // may keep a shorter one: the rest reads as empty.
+      HistoryEntryExtra record{};
+      std::memcpy(&record, extra, std::min<size_t>(extraBytes, sizeof record));
       HistorySpeaker(record, speaker);
       HistoryVoice(record, row.voice);
     }
