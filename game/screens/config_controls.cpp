@@ -13,9 +13,8 @@ constexpr int32_t kSpeakerX = 20, kSpeakerY = 384, kSpeakerWidth = 56, kSpeakerC
 constexpr int32_t kSpeakerPitchX = 60, kSpeakerPitchY = 28;
 
 // The help texts' speakers, one per voice switch.
-const char* const kSpeakerNames[17] = {
-    "七瀬", "小春", "美月", "千早", "沙耶", "楓", "結衣", "真琴", "若菜",
-    "杏子", "灯", "葵", "菫", "琴音", "詩織", "店長", "その他の人々"};
+const char* const kSpeakerNames[17] = {"七瀬", "小春", "美月", "千早", "沙耶", "楓",   "結衣", "真琴",        "若菜",
+                                       "杏子", "灯",   "葵",   "菫",   "琴音", "詩織", "店長", "その他の人々"};
 
 const char* const kHelp[kConfigRegions + 1] = {
     "",
@@ -31,7 +30,23 @@ const char* const kHelp[kConfigRegions + 1] = {
     "《　音声　》\n音声全体の再生のＯＮ／ＯＦＦを設定します",
     "《　音声　》\n音声全体の再生のＯＮ／ＯＦＦを設定します",
     "《　音声　》\n音声のボリュームを調節します",
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",  // 13-29: by speaker
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // 13-29: by speaker
     "《　情報ウィンドウ　》\n情報ウィンドウのＯＮ／ＯＦＦを設定します",
     "《　情報ウィンドウ　》\n情報ウィンドウのＯＮ／ＯＦＦを設定します",
     "《　画面サイズ　》\n画面サイズをフルスクリーンモード／ウィンドウモード\nに設定します",
@@ -62,10 +77,9 @@ const char* const kHelp[kConfigRegions + 1] = {
     "《　マウスカーソル　》\nマウスカーソルのＯＮ／ＯＦＦを設定します",
 };
 
-const char* const kSampleVoices[15] = {
-    "SY03855A.wav", "SY03511B.wav", "SY02155C.wav", "SY03856D.wav", "SY03636E.wav",
-    "SY00682F.wav", "SY02335G.wav", "SY01835H.wav", "SY01278I.wav", "SY01652J.wav",
-    "SY01909K.wav", "SY01350L.wav", "SY01274M.wav", "SY01829N.wav", "SY01532O.wav"};
+const char* const kSampleVoices[15] = {"SY03855A.wav", "SY03511B.wav", "SY02155C.wav", "SY03856D.wav", "SY03636E.wav",
+                                       "SY00682F.wav", "SY02335G.wav", "SY01835H.wav", "SY01278I.wav", "SY01652J.wav",
+                                       "SY01909K.wav", "SY01350L.wav", "SY01274M.wav", "SY01829N.wav", "SY01532O.wav"};
 constexpr char kSecondSampleVoice[] = "SY01836H.wav";
 constexpr int kSecondVariantHeroine = 8;
 constexpr int kFallbackSampleHeroine = 2;
@@ -74,15 +88,32 @@ constexpr int kFallbackSampleHeroine = 2;
 // value of its "on" half. Null for regions that are no such pair.
 int32_t* PairSetting(ConfigRecord& config, int32_t& autoMode, int region) {
   switch (region) {
-    case kCfgMusicOn: case kCfgMusicOff: return &config.musicOn;
-    case kCfgEffectsOn: case kCfgEffectsOff: return &config.effectsOn;
-    case kCfgAmbientOn: case kCfgAmbientOff: return &config.ambientOn;
-    case kCfgVoiceOn: case kCfgVoiceOff: return &config.voiceOn;
-    case kCfgInfoOn: case kCfgInfoOff: return &config.infoWindowOn;
-    case kCfgAnimationOn: case kCfgAnimationOff: return &config.animationOn;
-    case kCfgDramaOn: case kCfgDramaOff: return &autoMode;
-    case kCfgCursorOn: case kCfgCursorOff: return &config.customCursor;
-    default: return nullptr;
+    case kCfgMusicOn:
+    case kCfgMusicOff:
+      return &config.musicOn;
+    case kCfgEffectsOn:
+    case kCfgEffectsOff:
+      return &config.effectsOn;
+    case kCfgAmbientOn:
+    case kCfgAmbientOff:
+      return &config.ambientOn;
+    case kCfgVoiceOn:
+    case kCfgVoiceOff:
+      return &config.voiceOn;
+    case kCfgInfoOn:
+    case kCfgInfoOff:
+      return &config.infoWindowOn;
+    case kCfgAnimationOn:
+    case kCfgAnimationOff:
+      return &config.animationOn;
+    case kCfgDramaOn:
+    case kCfgDramaOff:
+      return &autoMode;
+    case kCfgCursorOn:
+    case kCfgCursorOff:
+      return &config.customCursor;
+    default:
+      return nullptr;
   }
 }
 
@@ -99,9 +130,12 @@ ConfigRect ConfigRegionRect(int region) {
   if (region >= kCfgMusicOn && region <= kCfgVoiceBar) {
     const int32_t y = kVolumeRowY[(region - 1) / 3];
     switch ((region - 1) % 3) {
-      case 0: return {kVolumeOnX, y, kSwitchWidth, kRowHeight};
-      case 1: return {kVolumeOffX, y, kSwitchWidth, kRowHeight};
-      default: return {kVolumeOnX, y + 30, kVolumeBarWidth, kRowHeight};
+      case 0:
+        return {kVolumeOnX, y, kSwitchWidth, kRowHeight};
+      case 1:
+        return {kVolumeOffX, y, kSwitchWidth, kRowHeight};
+      default:
+        return {kVolumeOnX, y + 30, kVolumeBarWidth, kRowHeight};
     }
   }
   if (region >= kCfgFirstSpeaker && region <= kCfgLastSpeaker) {
@@ -110,46 +144,74 @@ ConfigRect ConfigRegionRect(int region) {
             kSpeakerWidth, kRowHeight};
   }
   if (region >= kCfgFirstSpeed && region <= kCfgLastSpeed) return {542 + 50 * (region - kCfgFirstSpeed), 273, 50, 24};
-  if (region >= kCfgFirstCursor && region <= kCfgLastCursor) return {452 + 60 * (region - kCfgFirstCursor), 471, 40, 40};
+  if (region >= kCfgFirstCursor && region <= kCfgLastCursor)
+    return {452 + 60 * (region - kCfgFirstCursor), 471, 40, 40};
   switch (region) {
-    case kCfgInfoOn: return {440, 206, 138, 24};
-    case kCfgInfoOff: return {578, 206, 138, 24};
-    case kCfgFullScreen: return {440, 310, 138, 24};
-    case kCfgWindowed: return {578, 310, 138, 24};
-    case kCfgAnimationOn: return {480, 98, kSwitchWidth, kRowHeight};
-    case kCfgAnimationOff: return {575, 98, kSwitchWidth, kRowHeight};
-    case kCfgAnimationBar: return {560, 128, 170, kRowHeight};
-    case kCfgSkipAll: return {440, 170, 153, kRowHeight};
-    case kCfgSkipRead: return {593, 170, 153, kRowHeight};
-    case kCfgDramaOn: return {542, 243, kSwitchWidth, kRowHeight};
-    case kCfgDramaOff: return {637, 243, kSwitchWidth, kRowHeight};
-    case kCfgDensityLeft: return {438, 368, 26, 26};
-    case kCfgDensityBar: return {487, 368, 210, kRowHeight};
-    case kCfgDensityRight: return {722, 368, 26, 26};
-    case kCfgClose: return {440, 540, kSwitchWidth, kRowHeight};
-    case kCfgTitle: return {545, 540, kSwitchWidth, kRowHeight};
-    case kCfgQuit: return {650, 540, kSwitchWidth, kRowHeight};
-    case kCfgCursorOn: return {452, 440, kSwitchWidth, kRowHeight};
-    case kCfgCursorOff: return {547, 440, kSwitchWidth, kRowHeight};
-    default: return {0, 0, 0, 0};
+    case kCfgInfoOn:
+      return {440, 206, 138, 24};
+    case kCfgInfoOff:
+      return {578, 206, 138, 24};
+    case kCfgFullScreen:
+      return {440, 310, 138, 24};
+    case kCfgWindowed:
+      return {578, 310, 138, 24};
+    case kCfgAnimationOn:
+      return {480, 98, kSwitchWidth, kRowHeight};
+    case kCfgAnimationOff:
+      return {575, 98, kSwitchWidth, kRowHeight};
+    case kCfgAnimationBar:
+      return {560, 128, 170, kRowHeight};
+    case kCfgSkipAll:
+      return {440, 170, 153, kRowHeight};
+    case kCfgSkipRead:
+      return {593, 170, 153, kRowHeight};
+    case kCfgDramaOn:
+      return {542, 243, kSwitchWidth, kRowHeight};
+    case kCfgDramaOff:
+      return {637, 243, kSwitchWidth, kRowHeight};
+    case kCfgDensityLeft:
+      return {438, 368, 26, 26};
+    case kCfgDensityBar:
+      return {487, 368, 210, kRowHeight};
+    case kCfgDensityRight:
+      return {722, 368, 26, 26};
+    case kCfgClose:
+      return {440, 540, kSwitchWidth, kRowHeight};
+    case kCfgTitle:
+      return {545, 540, kSwitchWidth, kRowHeight};
+    case kCfgQuit:
+      return {650, 540, kSwitchWidth, kRowHeight};
+    case kCfgCursorOn:
+      return {452, 440, kSwitchWidth, kRowHeight};
+    case kCfgCursorOff:
+      return {547, 440, kSwitchWidth, kRowHeight};
+    default:
+      return {0, 0, 0, 0};
   }
 }
 
 int ConfigSliderOfRegion(int region) {
   switch (region) {
-    case kCfgMusicBar: return kMusicSlider;
-    case kCfgEffectsBar: return kEffectsSlider;
-    case kCfgAmbientBar: return kAmbientSlider;
-    case kCfgVoiceBar: return kVoiceSlider;
-    case kCfgAnimationBar: return kAnimationSpeedSlider;
-    case kCfgDensityBar: return kDensitySlider;
-    default: return 0;
+    case kCfgMusicBar:
+      return kMusicSlider;
+    case kCfgEffectsBar:
+      return kEffectsSlider;
+    case kCfgAmbientBar:
+      return kAmbientSlider;
+    case kCfgVoiceBar:
+      return kVoiceSlider;
+    case kCfgAnimationBar:
+      return kAnimationSpeedSlider;
+    case kCfgDensityBar:
+      return kDensitySlider;
+    default:
+      return 0;
   }
 }
 
 int ConfigRegionOfSlider(int slider) {
-  constexpr int kBars[] = {0, kCfgMusicBar, kCfgEffectsBar, kCfgAmbientBar, kCfgVoiceBar, kCfgAnimationBar,
-                           kCfgDensityBar};
+  constexpr int kBars[] = {
+      0, kCfgMusicBar, kCfgEffectsBar, kCfgAmbientBar, kCfgVoiceBar, kCfgAnimationBar, kCfgDensityBar};
   return slider >= kMusicSlider && slider <= kDensitySlider ? kBars[slider] : 0;
 }
 
@@ -166,17 +228,28 @@ bool ConfigRegionLive(const ConfigRecord& config, const ConfigSituation& situati
     return config.customCursor != 0 && config.cursorChoice != region - kCfgFirstCursor;
   }
   switch (region) {
-    case kCfgMusicBar: return config.musicOn != 0;
-    case kCfgEffectsBar: return config.effectsOn != 0;
-    case kCfgAmbientBar: return config.ambientOn != 0;
-    case kCfgVoiceBar: return config.voiceOn != 0;
-    case kCfgAnimationBar: return config.animationOn != 0;
-    case kCfgFullScreen: return !situation.screenModeFixed && situation.fullScreen == 0;
-    case kCfgWindowed: return !situation.screenModeFixed && situation.fullScreen != 0;
-    case kCfgSkipAll: return config.skipMode == 1;
-    case kCfgSkipRead: return config.skipMode == 2;
-    case kCfgDensityLeft: return config.windowDensity > 0;
-    case kCfgDensityRight: return config.windowDensity < 255;
+    case kCfgMusicBar:
+      return config.musicOn != 0;
+    case kCfgEffectsBar:
+      return config.effectsOn != 0;
+    case kCfgAmbientBar:
+      return config.ambientOn != 0;
+    case kCfgVoiceBar:
+      return config.voiceOn != 0;
+    case kCfgAnimationBar:
+      return config.animationOn != 0;
+    case kCfgFullScreen:
+      return !situation.screenModeFixed && situation.fullScreen == 0;
+    case kCfgWindowed:
+      return !situation.screenModeFixed && situation.fullScreen != 0;
+    case kCfgSkipAll:
+      return config.skipMode == 1;
+    case kCfgSkipRead:
+      return config.skipMode == 2;
+    case kCfgDensityLeft:
+      return config.windowDensity > 0;
+    case kCfgDensityRight:
+      return config.windowDensity < 255;
     case kCfgDensityBar:
     case kCfgClose:
     case kCfgTitle:

@@ -11,21 +11,43 @@ inline constexpr int kConfigRegions = 57;
 
 // Regions of "conf_clm".
 enum ConfigRegion {
-  kCfgMusicOn = 1, kCfgMusicOff, kCfgMusicBar,
-  kCfgEffectsOn, kCfgEffectsOff, kCfgEffectsBar,
-  kCfgAmbientOn, kCfgAmbientOff, kCfgAmbientBar,
-  kCfgVoiceOn, kCfgVoiceOff, kCfgVoiceBar,
-  kCfgFirstSpeaker = 13, kCfgLastSpeaker = 29,
-  kCfgInfoOn = 30, kCfgInfoOff,
-  kCfgFullScreen, kCfgWindowed,
-  kCfgAnimationOn, kCfgAnimationOff, kCfgAnimationBar,
-  kCfgSkipAll, kCfgSkipRead,
-  kCfgDramaOn, kCfgDramaOff,
-  kCfgFirstSpeed = 41, kCfgLastSpeed = 44,
-  kCfgDensityLeft = 45, kCfgDensityBar, kCfgDensityRight,
-  kCfgFirstCursor = 48, kCfgLastCursor = 52,
-  kCfgClose = 53, kCfgTitle, kCfgQuit,
-  kCfgCursorOn = 56, kCfgCursorOff,
+  kCfgMusicOn = 1,
+  kCfgMusicOff,
+  kCfgMusicBar,
+  kCfgEffectsOn,
+  kCfgEffectsOff,
+  kCfgEffectsBar,
+  kCfgAmbientOn,
+  kCfgAmbientOff,
+  kCfgAmbientBar,
+  kCfgVoiceOn,
+  kCfgVoiceOff,
+  kCfgVoiceBar,
+  kCfgFirstSpeaker = 13,
+  kCfgLastSpeaker = 29,
+  kCfgInfoOn = 30,
+  kCfgInfoOff,
+  kCfgFullScreen,
+  kCfgWindowed,
+  kCfgAnimationOn,
+  kCfgAnimationOff,
+  kCfgAnimationBar,
+  kCfgSkipAll,
+  kCfgSkipRead,
+  kCfgDramaOn,
+  kCfgDramaOff,
+  kCfgFirstSpeed = 41,
+  kCfgLastSpeed = 44,
+  kCfgDensityLeft = 45,
+  kCfgDensityBar,
+  kCfgDensityRight,
+  kCfgFirstCursor = 48,
+  kCfgLastCursor = 52,
+  kCfgClose = 53,
+  kCfgTitle,
+  kCfgQuit,
+  kCfgCursorOn = 56,
+  kCfgCursorOff,
 };
 
 struct ConfigRect {
@@ -42,9 +64,9 @@ int ConfigRegionOfSlider(int slider);
 
 // What the regions are judged by besides the settings.
 struct ConfigSituation {
-  int32_t autoMode;     // MessageState autoMode
-  bool screenModeFixed; // the host answers -2 for the screen mode
-  int32_t fullScreen;   // the host's current mode
+  int32_t autoMode;      // MessageState autoMode
+  bool screenModeFixed;  // the host answers -2 for the screen mode
+  int32_t fullScreen;    // the host's current mode
 };
 
 // Whether a click on the region would change something: the switch half

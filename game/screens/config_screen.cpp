@@ -57,11 +57,11 @@ struct PairLook {
 enum Sheet { kSwitches, kSkip, kInfo, kScreenMode, kVoices, kArrows, kKnobs, kButtons, kIcons, kSpeeds, kSheets };
 const char* const kSheetFiles[kSheets] = {"fr_cf004", "fr_cf005", "fr_cf006", "fr_cf007", "fr_cf008",
                                           "fr_cf009", "fr_cf010", "fr_cf011", "fr_cf012", "fr_cf013"};
-constexpr PairLook kPairs[] = {
-    {kCfgMusicOn, kSwitches, 90},   {kCfgEffectsOn, kSwitches, 90}, {kCfgAmbientOn, kSwitches, 90},
-    {kCfgVoiceOn, kSwitches, 90},   {kCfgInfoOn, kInfo, 138},       {kCfgFullScreen, kScreenMode, 138},
-    {kCfgAnimationOn, kSwitches, 90}, {kCfgSkipAll, kSkip, 153},    {kCfgDramaOn, kSwitches, 90},
-    {kCfgCursorOn, kSwitches, 90}};
+constexpr PairLook kPairs[] = {{kCfgMusicOn, kSwitches, 90},     {kCfgEffectsOn, kSwitches, 90},
+                               {kCfgAmbientOn, kSwitches, 90},   {kCfgVoiceOn, kSwitches, 90},
+                               {kCfgInfoOn, kInfo, 138},         {kCfgFullScreen, kScreenMode, 138},
+                               {kCfgAnimationOn, kSwitches, 90}, {kCfgSkipAll, kSkip, 153},
+                               {kCfgDramaOn, kSwitches, 90},     {kCfgCursorOn, kSwitches, 90}};
 
 bool Exists(const char* file) { return Framework().search->FindFile(file, nullptr, kSearchEverywhere) == 0; }
 
@@ -129,27 +129,31 @@ class ConfigScreen {
   _FILELAYER cursors_{280, 40, 600041, "FRM_CNFCURSOR"};
   _FILELAYER left_{kArrowSize, kArrowSize, 600051, "FRM_CNFLEFT"};
   _FILELAYER right_{kArrowSize, kArrowSize, 600052, "FRM_CNFRIGHT"};
-  _FILELAYER knobs_[6] = {{kKnobWidth, kKnobHeight, 600022, kKnobNames[0]}, {kKnobWidth, kKnobHeight, 600023, kKnobNames[1]},
-                          {kKnobWidth, kKnobHeight, 600024, kKnobNames[2]}, {kKnobWidth, kKnobHeight, 600025, kKnobNames[3]},
-                          {kKnobWidth, kKnobHeight, 600026, kKnobNames[4]}, {kKnobWidth, kKnobHeight, 600027, kKnobNames[5]}};
+  _FILELAYER knobs_[6] = {
+      {kKnobWidth, kKnobHeight, 600022, kKnobNames[0]}, {kKnobWidth, kKnobHeight, 600023, kKnobNames[1]},
+      {kKnobWidth, kKnobHeight, 600024, kKnobNames[2]}, {kKnobWidth, kKnobHeight, 600025, kKnobNames[3]},
+      {kKnobWidth, kKnobHeight, 600026, kKnobNames[4]}, {kKnobWidth, kKnobHeight, 600027, kKnobNames[5]}};
   _FILELAYER open1_{kHalfWidth, kScreenHeight, 600061, "FRM_CNFOPEN1"};
   _FILELAYER open2_{kHalfWidth, kScreenHeight, 600062, "FRM_CNFOPNE2"};
   _FILESURFACE sheets_[kSheets];
   _CLICKMAP map_{"conf_clm", 0, 0};
   _FILESURFACE capture_{kScreenWidth, kScreenHeight};
 
-  int hovered_ = 0;       // the live region under the mouse, a knob counted as its bar
-  int drag_ = 0;          // the slider being dragged
+  int hovered_ = 0;  // the live region under the mouse, a knob counted as its bar
+  int drag_ = 0;     // the slider being dragged
   int32_t densityKnob_ = 0;
   int fullScreen_ = 0;
   bool sampling_[5] = {};  // by volume slider
   bool leftWasDown_ = false;
-  int32_t arrowHeld_ = 0;  // frames the left button has been held on a density arrow
+  int32_t arrowHeld_ = 0;        // frames the left button has been held on a density arrow
   int closeButton_ = kCfgClose;  // the button the closing shows pressed
 };
 
 ConfigScreen::ConfigScreen(Scene& scene, ScriptContext& context)
-    : scene_(scene), context_(context), config_(*Records().config), message_(*Records().message),
+    : scene_(scene),
+      context_(context),
+      config_(*Records().config),
+      message_(*Records().message),
       input_(scene.inputRecord) {
   for (int i = 0; i < kSheets; ++i) sheets_[i].Load(kSheetFiles[i]);
   helpBase_.SetPosition(246, 14);
@@ -176,12 +180,18 @@ ConfigSituation ConfigScreen::Situation() const {
 
 int32_t ConfigScreen::SliderValue(int slider) const {
   switch (slider) {
-    case kMusicSlider: return config_.musicVolume;
-    case kEffectsSlider: return config_.effectsVolume;
-    case kAmbientSlider: return config_.ambientVolume;
-    case kVoiceSlider: return config_.voiceVolume;
-    case kAnimationSpeedSlider: return config_.animationSpeed;
-    default: return densityKnob_;
+    case kMusicSlider:
+      return config_.musicVolume;
+    case kEffectsSlider:
+      return config_.effectsVolume;
+    case kAmbientSlider:
+      return config_.ambientVolume;
+    case kVoiceSlider:
+      return config_.voiceVolume;
+    case kAnimationSpeedSlider:
+      return config_.animationSpeed;
+    default:
+      return densityKnob_;
   }
 }
 
@@ -255,9 +265,12 @@ void ConfigScreen::DrawKnob(int slider) {
   const KnobPlace place = SliderKnobPlace(slider, SliderValue(slider));
   knob.SetPosition(float(place.x), float(place.y));
   int32_t look = kKnobNormal;
-  if (!SliderOn(slider)) look = kKnobDisabled;
-  else if (drag_ == slider) look = kKnobDragged;
-  else if (hovered_ == ConfigRegionOfSlider(slider)) look = kKnobHover;
+  if (!SliderOn(slider))
+    look = kKnobDisabled;
+  else if (drag_ == slider)
+    look = kKnobDragged;
+  else if (hovered_ == ConfigRegionOfSlider(slider))
+    look = kKnobHover;
   knob.GetSurface().Blit(0, 0, kKnobWidth, kKnobHeight, &sheets_[kKnobs], look, 0);
 }
 
@@ -265,7 +278,8 @@ void ConfigScreen::DrawRegion(int region) {
   if (region >= kCfgFirstSpeaker && region <= kCfgLastSpeaker) return DrawSpeakers();
   if (region >= kCfgFirstSpeed && region <= kCfgLastSpeed) return DrawSpeeds();
   if (region >= kCfgFirstCursor && region <= kCfgLastCursor) return DrawIcons();
-  if (region >= kCfgClose && region <= kCfgQuit) return DrawButton(region, hovered_ == region ? kButtonHover : kButtonNormal);
+  if (region >= kCfgClose && region <= kCfgQuit)
+    return DrawButton(region, hovered_ == region ? kButtonHover : kButtonNormal);
   if (region == kCfgDensityLeft || region == kCfgDensityRight) {
     return DrawArrow(region, hovered_ == region ? kButtonHover : kButtonNormal);
   }
@@ -304,12 +318,23 @@ void ConfigScreen::SetDensityKnob(int32_t p) {
 
 void ConfigScreen::ApplySlider(int slider, int32_t value) {
   switch (slider) {
-    case kMusicSlider: config_.musicVolume = value; break;
-    case kEffectsSlider: config_.effectsVolume = value; break;
-    case kAmbientSlider: config_.ambientVolume = value; break;
-    case kVoiceSlider: config_.voiceVolume = value; break;
-    case kAnimationSpeedSlider: config_.animationSpeed = value; break;
-    default: return SetDensityKnob(value);
+    case kMusicSlider:
+      config_.musicVolume = value;
+      break;
+    case kEffectsSlider:
+      config_.effectsVolume = value;
+      break;
+    case kAmbientSlider:
+      config_.ambientVolume = value;
+      break;
+    case kVoiceSlider:
+      config_.voiceVolume = value;
+      break;
+    case kAnimationSpeedSlider:
+      config_.animationSpeed = value;
+      break;
+    default:
+      return SetDensityKnob(value);
   }
   // Music 1, effects 2 with its loop, ambient 3, voices 4.
   if (IsVolumeSlider(slider)) scene_.sound.SetVolume(scene_, slider, 0);
@@ -390,8 +415,10 @@ void ConfigScreen::StopSamples() {
 
 void ConfigScreen::UpdateSamples(int slider) {
   for (int s = kMusicSlider; s <= kVoiceSlider; ++s) {
-    if (s == slider) StartSample(s);
-    else StopSample(s);
+    if (s == slider)
+      StartSample(s);
+    else
+      StopSample(s);
   }
 }
 
@@ -410,10 +437,23 @@ void ConfigScreen::SwitchSound(int region) {
   int32_t n = 0;
   bool on = false;
   switch (region) {
-    case kCfgMusicOn: case kCfgMusicOff: n = 1; on = config_.musicOn; break;
-    case kCfgEffectsOn: case kCfgEffectsOff: n = kEffectLoopChannel; on = config_.effectsOn; break;
-    case kCfgAmbientOn: case kCfgAmbientOff: n = 3; on = config_.ambientOn; break;
-    default: return;
+    case kCfgMusicOn:
+    case kCfgMusicOff:
+      n = 1;
+      on = config_.musicOn;
+      break;
+    case kCfgEffectsOn:
+    case kCfgEffectsOff:
+      n = kEffectLoopChannel;
+      on = config_.effectsOn;
+      break;
+    case kCfgAmbientOn:
+    case kCfgAmbientOff:
+      n = 3;
+      on = config_.ambientOn;
+      break;
+    default:
+      return;
   }
   const LoopSoundSlot& slot = Records().loopSounds->channel[n - 1];
   if (!on) {
@@ -451,8 +491,10 @@ ConfigScreen::Step ConfigScreen::Click(int region) {
   }
   if (region == kCfgFullScreen || region == kCfgWindowed) {
     if (!ConfigRegionLive(config_, situation, region)) return Step::Going;
-    if (Framework().window->SetFullScreen(region == kCfgFullScreen ? 1 : 0) == kFixedMode) fullScreen_ = kFixedMode;
-    else fullScreen_ = HostFullScreen();
+    if (Framework().window->SetFullScreen(region == kCfgFullScreen ? 1 : 0) == kFixedMode)
+      fullScreen_ = kFixedMode;
+    else
+      fullScreen_ = HostFullScreen();
   } else if (!ApplyConfigSwitch(config_, message_.autoMode, situation, region)) {
     return Step::Going;
   }
@@ -570,7 +612,8 @@ bool ConfigScreen::Closing(int button) {
   SoundChannels& sound = scene_.sound;
   for (int32_t n : {1, 2, 3}) sound.SetVolume(scene_, n, 1);
   const LoopSoundSlot& loop = Records().loopSounds->channel[kEffectLoopChannel - 1];
-  sound.Channel(kEffectLoopChannel).SetVolume(SteppedVolume(kEffectLoopChannel, config_.effectsVolume, loop.volumeStep));
+  sound.Channel(kEffectLoopChannel)
+      .SetVolume(SteppedVolume(kEffectLoopChannel, config_.effectsVolume, loop.volumeStep));
   if (message_.autoMode) {
     message_.skipState = 0;
     scene_.messageWindow.SetButton(1, 1);

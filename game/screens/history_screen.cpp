@@ -112,8 +112,13 @@ class HistoryScreen {
 };
 
 HistoryScreen::HistoryScreen(Scene& scene, ScriptContext& context, uint32_t count)
-    : scene_(scene), context_(context), message_(*Records().message), input_(scene.inputRecord), count_(count),
-      choicesShown_(Records().message->waitKind == 2), chipsShown_(Records().message->waitKind == 3),
+    : scene_(scene),
+      context_(context),
+      message_(*Records().message),
+      input_(scene.inputRecord),
+      count_(count),
+      choicesShown_(Records().message->waitKind == 2),
+      chipsShown_(Records().message->waitKind == 3),
       bar_(kThumbWidth, HistoryThumbHeight(count), 110005, "FRM_HISTBAR") {
   veil_.GetSurface().Fill(0);
   veil_.SetAlpha(0);
@@ -307,8 +312,8 @@ HistoryScreen::Step HistoryScreen::Frame() {
   uint32_t before = first_;
   const int32_t thumbTop = HistoryThumbTop(count_, first_);
   const int32_t panelX = x - kPanelX;
-  const bool onThumb = panelX >= kBarX && panelX < kBarX + kThumbWidth && y >= thumbTop &&
-                       y < thumbTop + HistoryThumbHeight(count_);
+  const bool onThumb =
+      panelX >= kBarX && panelX < kBarX + kThumbWidth && y >= thumbTop && y < thumbTop + HistoryThumbHeight(count_);
 
   if (dragging_) {
     first_ = HistoryFirstAfterDrag(count_, anchorFirst_, y - anchorY_);
@@ -335,7 +340,8 @@ HistoryScreen::Step HistoryScreen::Frame() {
     int pressedArrow = 0;
     if (input_.WasReleased(kInputPageUp) || (clicked && region == kUpRegion)) pressedArrow = kUpRegion;
     if (input_.WasReleased(kInputPageDown) || (clicked && region == kDownRegion)) pressedArrow = kDownRegion;
-    const bool holdUp = input_.IsDown(kInputPageUp) || ((leftDown || input_.IsDown(kInputEnter)) && region == kUpRegion);
+    const bool holdUp =
+        input_.IsDown(kInputPageUp) || ((leftDown || input_.IsDown(kInputEnter)) && region == kUpRegion);
     const bool holdDown =
         input_.IsDown(kInputPageDown) || ((leftDown || input_.IsDown(kInputEnter)) && region == kDownRegion);
     held_ = holdUp || holdDown ? held_ + 1 : 0;

@@ -1,6 +1,8 @@
 // The configuration screen over the in-memory engine: knobs dragged to their
 // ends, the density knob's arrows, switches that change nothing, the samples
 // and the ways the screen closes.
+#include "game/screens/config_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "game/screens/config_controls.h"
-#include "game/screens/config_screen.h"
 #include "game/screens/config_sliders.h"
 #include "game/system/click_map_colours.h"
 #include "game/system/dialog_speaker.h"
@@ -33,7 +34,8 @@ MemoryPicture ConfigClickMap() {
   for (int region = 1; region <= kConfigRegions; ++region) {
     const ConfigRect r = ConfigRegionRect(region);
     for (int32_t y = r.y; y < r.y + r.h; ++y)
-      for (int32_t x = r.x; x < r.x + r.w; ++x) map.pixels[size_t(y) * 800 + x] = 0xFF000000 | ClickRegionColour(region);
+      for (int32_t x = r.x; x < r.x + r.w; ++x)
+        map.pixels[size_t(y) * 800 + x] = 0xFF000000 | ClickRegionColour(region);
   }
   return map;
 }
@@ -136,11 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"density_right_click_at_197", [](ConfigRecord& c) { c.windowDensity = DensityOfKnob(197); },
                     Click(730, 380), &ConfigRecord::windowDensity, 255},
         SettingCase{"music_off", nullptr, Click(300, 110), &ConfigRecord::musicOn, 0},
-        SettingCase{"skip_all_again", [](ConfigRecord& c) { c.skipMode = 2; }, Click(500, 180),
-                    &ConfigRecord::skipMode, 2},
+        SettingCase{"skip_all_again", [](ConfigRecord& c) { c.skipMode = 2; }, Click(500, 180), &ConfigRecord::skipMode,
+                    2},
         SettingCase{"skip_read", [](ConfigRecord& c) { c.skipMode = 2; }, Click(600, 180), &ConfigRecord::skipMode, 1},
-        SettingCase{"speed_fast", [](ConfigRecord& c) { c.autoSpeed = 0; }, Click(700, 280),
-                    &ConfigRecord::autoSpeed, 3},
+        SettingCase{"speed_fast", [](ConfigRecord& c) { c.autoSpeed = 0; }, Click(700, 280), &ConfigRecord::autoSpeed,
+                    3},
         SettingCase{"cursor_while_off", [](ConfigRecord& c) { c.customCursor = 0; }, Click(575, 480),
                     &ConfigRecord::cursorChoice, 0},
         SettingCase{"cursor_while_on", [](ConfigRecord& c) { c.customCursor = 1; }, Click(575, 480),
@@ -154,7 +156,7 @@ TEST_F(ConfigScreenTest, SpeakerSwitchesKeepTheirStateWhileVoicesAreOff) {
   config.voiceOn = 0;
   config.characterVoiceOn[0] = 1;
   config.characterVoiceOn[1] = 0;
-  std::vector<Act> acts = Click(30, 390);  // switch 1 while off: nothing
+  std::vector<Act> acts = Click(30, 390);                  // switch 1 while off: nothing
   for (const Act& a : Click(200, 320)) acts.push_back(a);  // voices on
   for (const Act& a : Click(90, 390)) acts.push_back(a);   // switch 2 on
   EXPECT_EQ(Run(acts), 1);
@@ -170,9 +172,9 @@ TEST_F(ConfigScreenTest, HelpShowsOnlyWhereAClickWouldChangeSomething) {
   ConfigHelpText(kCfgSkipAll, skipAll);
   ConfigHelpText(kCfgSkipRead, skipRead);
   ConfigHelpText(kCfgMusicOff, musicOff);
-  EXPECT_EQ(Run({{500, 180, false, -1}, {500, 180, false, kInputLeftButton}, {600, 180, false, -1},
-                 {300, 110, false, -1}}),
-            1);
+  EXPECT_EQ(
+      Run({{500, 180, false, -1}, {500, 180, false, kInputLeftButton}, {600, 180, false, -1}, {300, 110, false, -1}}),
+      1);
   const std::vector<std::string>& texts = services_.texts;
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(skipAll)), 0);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(skipRead)), 1);
@@ -209,9 +211,9 @@ TEST_F(ConfigScreenTest, SwitchesReachTheMessageStateAndTheHostWindow) {
   message.autoMode = 0;
   message.skipState = 1;
   config.customCursor = 0;
-  std::vector<Act> acts = Click(550, 250);                       // dramatic on
-  for (const Act& a : Click(460, 320)) acts.push_back(a);        // full screen
-  for (const Act& a : Click(460, 450)) acts.push_back(a);        // cursor on
+  std::vector<Act> acts = Click(550, 250);                          // dramatic on
+  for (const Act& a : Click(460, 320)) acts.push_back(a);           // full screen
+  for (const Act& a : Click(460, 450)) acts.push_back(a);           // cursor on
   for (const Act& a : Click(452 + 60 * 3, 480)) acts.push_back(a);  // fourth cursor
   EXPECT_EQ(Run(acts), 1);
   EXPECT_EQ(message.autoMode, 1);

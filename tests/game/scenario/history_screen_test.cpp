@@ -1,5 +1,7 @@
 // The message history screen over the in-memory engine: the thumb for short
 // and long logs, paging, the speaker names and voice buttons, and the closing.
+#include "game/screens/history_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "game/screens/history_paging.h"
-#include "game/screens/history_screen.h"
 #include "game/system/click_map_colours.h"
 #include "tests/game/scenario/scene_fixture.h"
 
@@ -62,9 +63,9 @@ class HistoryScreenTest : public scenariotest::ScenarioTest {
 
 struct PagingCase {
   int count;
-  int pageUps;           // released PgUp, one every 20 polls
+  int pageUps;  // released PgUp, one every 20 polls
   int32_t thumbHeight;
-  uint32_t first;        // entries scrolled back at the end
+  uint32_t first;  // entries scrolled back at the end
 };
 
 class HistoryPagingTest : public HistoryScreenTest, public ::testing::WithParamInterface<PagingCase> {};
@@ -104,9 +105,9 @@ TEST_P(HistoryPagingTest, ThumbAndRowsFollowTheScroll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paging, HistoryPagingTest,
-                         ::testing::Values(PagingCase{0, 1, 520, 0}, PagingCase{7, 2, 520, 0},
-                                           PagingCase{8, 1, 512, 1}, PagingCase{8, 3, 512, 1},
-                                           PagingCase{100, 1, 40, 1}, PagingCase{100, 3, 40, 3}));
+                         ::testing::Values(PagingCase{0, 1, 520, 0}, PagingCase{7, 2, 520, 0}, PagingCase{8, 1, 512, 1},
+                                           PagingCase{8, 3, 512, 1}, PagingCase{100, 1, 40, 1},
+                                           PagingCase{100, 3, 40, 3}));
 
 // A log of more than 100 messages keeps the newest 100; Home shows the
 // oldest of them, End the newest again.
