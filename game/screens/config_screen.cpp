@@ -65,10 +65,12 @@ constexpr PairLook kPairs[] = {{kCfgMusicOn, kSwitches, 90},     {kCfgEffectsOn,
 
 bool Exists(const char* file) { return Framework().search->FindFile(file, nullptr, kSearchEverywhere) == 0; }
 
+// The host's screen mode, kFixedMode while the host does not let it change.
 int HostFullScreen() {
-  int mode = kFixedMode;
-  if (Framework().window->GetFullScreen(&mode) != 0 && mode != kFixedMode) mode = 0;
-  return mode;
+  int mode = 0;
+  const int answer = Framework().window->GetFullScreen(&mode);
+  if (answer == kFixedMode) return kFixedMode;
+  return answer == 0 && mode == 1 ? 1 : 0;
 }
 
 bool IsVolumeSlider(int slider) { return slider >= kMusicSlider && slider <= kVoiceSlider; }

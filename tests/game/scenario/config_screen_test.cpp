@@ -222,16 +222,16 @@ TEST_F(ConfigScreenTest, SwitchesReachTheMessageStateAndTheHostWindow) {
   EXPECT_EQ(config.cursorChoice, 3);
   EXPECT_EQ(window_.cursor, "fr_mc004.cur");
 
+  // A host that fixes the mode answers -2 whatever it writes; in the title
+  // phase the title button only closes the screen.
   window_.fullScreenAnswer = -2;
-  window_.reportFullScreen = -2;
+  window_.reportFullScreen = 0;
   window_.fullScreen = -1;
   Records().state->mainState = kMainStateTitle;
-  services_.onPoll = [&](int) {
-    services_.x = 560;
-    services_.y = 545;
-    services_.Release(kInputLeftButton);
-  };
-  EXPECT_EQ(RunConfigScreen(*scene_, context_), 1);  // the title button: closed
+  acts = Click(460, 320);
+  for (const Act& a : Click(560, 545)) acts.push_back(a);
+  services_.onPoll = nullptr;
+  EXPECT_EQ(Run(acts), 1);
   EXPECT_EQ(Records().state->mainState, kMainStateTitle);
   EXPECT_EQ(window_.fullScreen, -1);
 }
