@@ -109,6 +109,47 @@ INSTANTIATE_TEST_SUITE_P(Paging, HistoryPagingTest,
                                            PagingCase{8, 3, 512, 1}, PagingCase{100, 1, 40, 1},
                                            PagingCase{100, 3, 40, 3}));
 
+struct DragCase {
+  int count;
+  int32_t pressY, dy;  // screen y of the press on the thumb's column, and the drag
+  uint32_t first;
+};
+
+class HistoryDragTest : public HistoryScreenTest, public ::testing::WithParamInterface<DragCase> {};
+
+// A press on the thumb drags it entry by entry; one on the track beside it
+// first centres the thumb on the mouse; a log that fits the view does not
+// move.
+TEST_P(HistoryDragTest, ThumbFollowsTheDrag) {
+  const DragCase& c = GetParam();
+  AddMessages(c.count);
+  video_.pictures["hist_clm.MCG"] = {566, 600, std::vector<uint32_t>(566 * 600, 0xFF000000 | ClickRegionColour(10))};
+  float top = -1;
+  int polls = 0;
+  services_.onPoll = [&](int) {
+    const int at = polls++;
+    services_.x = 117 + 530 + 12;
+    if (at == 1) {
+      services_.y = c.pressY;
+      services_.leftHeld = true;
+    } else if (at >= 2 && at <= 4) {
+      services_.y = c.pressY + c.dy * (at - 1) / 3;
+    } else if (at == 5) {
+      services_.leftHeld = false;
+    } else if (at == 7) {
+      top = Layer("FRM_HISTBAR").position[1];
+      services_.Release(kInputEsc);
+    }
+  };
+  EXPECT_EQ(RunHistoryScreen(*scene_, context_), 1);
+  EXPECT_EQ(top, float(HistoryThumbTop(uint32_t(c.count), c.first)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, HistoryDragTest,
+                         ::testing::Values(DragCase{100, 530, -52, 10}, DragCase{100, 100, 0, 85},
+                                           DragCase{8, 520, -8, 1}, DragCase{8, 520, -7, 0}, DragCase{7, 300, -200, 0},
+                                           DragCase{0, 300, -200, 0}));
+
 // A log of more than 100 messages keeps the newest 100; Home shows the
 // oldest of them, End the newest again.
 TEST_F(HistoryScreenTest, HomeAndEndJumpToTheEnds) {
