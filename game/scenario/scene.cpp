@@ -29,10 +29,6 @@ int SceneFrame(Scene& scene, int32_t value) {
   return PumpFrame(value);
 }
 
-namespace {
-
-// The info window as its switch, its own flag, `infoAllowed` and the running
-// command ask.
 void ApplyInfoWindow(Scene& scene, int32_t switchValue) {
   GameRecords& records = Records();
   if (switchValue & scene.infoWindow.shown) scene.infoWindow.Show(switchValue);
@@ -40,8 +36,6 @@ void ApplyInfoWindow(Scene& scene, int32_t switchValue) {
   if (records.buttons->infoAllowed == 0) scene.infoWindow.Show(0);
   if (records.message->commandId == 4) scene.infoWindow.Show(switchValue);
 }
-
-}  // namespace
 
 int ApplyConfigToScene(Scene& scene) {
   GameRecords& records = Records();

@@ -54,6 +54,9 @@ class Scene final : public DialogScene {
 int SceneFrame(Scene& scene, int32_t value);
 // The configuration applied to the scene's windows; 1.
 int ApplyConfigToScene(Scene& scene);
+// The info window as its switch, its own flag, `infoAllowed` and the running
+// command ask.
+void ApplyInfoWindow(Scene& scene, int32_t switchValue);
 // `infoTranslucent` from the standing characters, with `apply` also on the
 // info window; 1.
 int FrameUpdateInfo(Scene& scene, int32_t apply);

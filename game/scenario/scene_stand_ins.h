@@ -7,11 +7,8 @@
 
 class Scene;
 
-// The screens the loop opens, until they are built: each answers 1 (go on)
-// and changes nothing.
-int RunHistoryScreen(Scene& scene, class ScriptContext& context);
-int RunConfigScreen(Scene& scene, class ScriptContext& context);
-// The title's picture gallery and extras screen, drawn into its base layer.
+// The title's picture gallery and extras screen, drawn into its base layer,
+// until they are built: each answers 1 (go on) and changes nothing.
 int RunCgGallery(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
 int RunExtraScreen(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
 

@@ -6,6 +6,7 @@
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/restore_after_load.h"
 #include "game/scenario/save_load_screen.h"
+#include "game/screens/config_screen.h"
 #include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"

@@ -23,9 +23,11 @@ int _BACKLOG::AddEntry(const char* text) {
   return Succeeded(Framework().scriptLog->AddLogEntry(handle_, text, extra_, kBacklogExtraBytes));
 }
 
-int _BACKLOG::GetEntry(uint32_t back, char** text, void** extra) const {
-  uint32_t extraBytes = 0;
-  return Succeeded(Framework().scriptLog->GetLogEntry(handle_, back, text, extra, &extraBytes));
+int _BACKLOG::GetEntry(uint32_t back, char** text, void** extra, uint32_t* extraBytes) const {
+  uint32_t bytes = 0;
+  const int answer = Succeeded(Framework().scriptLog->GetLogEntry(handle_, back, text, extra, &bytes));
+  if (extraBytes) *extraBytes = bytes;
+  return answer;
 }
 
 int _BACKLOG::GetCount(uint32_t* out) const { return Succeeded(Framework().scriptLog->GetLogCount(handle_, out)); }

@@ -23,8 +23,9 @@ class _BACKLOG {
   uint8_t* Extra() { return extra_; }
 
   int AddEntry(const char* text);
-  // back 0 is the newest entry.
-  int GetEntry(uint32_t back, char** text, void** extra) const;
+  // back 0 is the newest entry; extraBytes, when asked, the size of its
+  // extra record as the log holds it (a loaded log may hold a shorter one).
+  int GetEntry(uint32_t back, char** text, void** extra, uint32_t* extraBytes = nullptr) const;
   int GetCount(uint32_t* out) const;
   int Clear();
   // The ".log" chunk alone; Save writes registers, flags, strings, the

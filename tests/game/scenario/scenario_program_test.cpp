@@ -3,7 +3,10 @@
 // with chosen registers: auto advance, timed waits, register commands, a
 // chip pick, the end of the program by WM_DESTROY with the system data it
 // writes, a start without a video device, the opening movie of the demo
-// data, and the logos and the title screen, whose steps the trace lists too.
+// data, the logos and the title screen, whose steps the trace lists too, the
+// save and load list, the configuration screen whose volumes the saved
+// system data keeps, the message history over a waiting message and an
+// ending.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -530,6 +533,159 @@ TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_EQ(system.count(".reg"), 1u);
   EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points);
+
+// The frames the game has pumped so far, from the trace in FOLDER.
+size_t TracedFrames(const std::string& folder) {
+  std::ifstream in(folder + "trace.log");
+  size_t frames = 0;
+  for (std::string line; std::getline(in, line);) frames += line.rfind("F ", 0) == 0;
+  return frames;
+}
+
+// Waits until the game has pumped COUNT frames more than FROM: a screen's
+// opening or closing has ended and its own loop runs, however slowly Wine
+// draws them.
+void WaitForFrames(const std::string& folder, size_t from, size_t count) {
+  for (int reads = 0; reads < 600 && TracedFrames(folder) < from + count; ++reads) Sleep(100);
+}
+
+void MouseButton(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  Send(input);
+}
+
+void MoveTo(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(200);
+}
+
+// A knob pressed at (x, y), dragged in steps to toX and released there. The
+// mouse rests on the knob first: its sample starts playing, which may hold
+// the game thread up for a while under Wine.
+void DragKnob(HWND window, int x, int y, int toX) {
+  MoveTo(window, x, y);
+  Sleep(1000);
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Sleep(500);
+  for (int step = 1; step <= 4; ++step) MoveTo(window, x + (toX - x) * step / 4, y);
+  Sleep(300);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  Sleep(300);
+}
+
+// The message window's configuration button opens the screen over the
+// waiting message; the music and effects knobs dragged to their ends, a right
+// click closes it, and the ended program saves the volumes with the system
+// data (registers 4 and 5).
+TEST_F(ScenarioProgram, ConfigurationKnobsReachTheirEndsInTheSystemData) {
+  struct Case {
+    const char* name;
+    void (*act)(HWND window);
+    int32_t music, effects;
+  } cases[] = {
+      {"config_music_left", [](HWND window) {
+         // Music 18 (knob x 265), effects 48 (knob x 297).
+         DragKnob(window, 269, 140, 0);
+         DragKnob(window, 301, 212, 799);
+       }, 1, 61},
+      {"config_music_right", [](HWND window) {
+         DragKnob(window, 269, 140, 799);
+         DragKnob(window, 301, 212, 0);
+       }, 31, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage(c.name, "command 0\nstop\n");
+    SetVariables(nullptr, "");
+    static void (*drag)(HWND) = nullptr;
+    static std::string folder;
+    drag = c.act;
+    folder = folder_;
+    EXPECT_EQ(RunActing(folder_,
+                        [](HWND window) {
+                          SetForegroundWindow(window);
+                          Sleep(300);
+                          // The press, the screen's 20 opening frames and 30 of its own.
+                          size_t frames = TracedFrames(folder);
+                          ClickAt(window, 741, 549);  // the configuration button
+                          WaitForFrames(folder, frames, 51);
+                          drag(window);
+                          MoveTo(window, 100, 560);
+                          frames = TracedFrames(folder);
+                          MouseButton(MOUSEEVENTF_RIGHTDOWN);
+                          MouseButton(MOUSEEVENTF_RIGHTUP);
+                          WaitForFrames(folder, frames, 1 + 10 + 30);  // pressed, closed, the loop's
+                          PostMessageA(window, WM_DESTROY, 0, 0);
+                        }),
+              0);
+    const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+    ASSERT_TRUE(system.count(".reg"));
+    EXPECT_EQ(Word(system.at(".reg"), 4), c.music);
+    EXPECT_EQ(Word(system.at(".reg"), 5), c.effects);
+  }
+}
+
+size_t TracedCommands(const std::string& folder, int32_t id) {
+  size_t count = 0;
+  for (const TracedCommand& command : ReadTrace(folder)) count += command.id == id;
+  return count;
+}
+
+// Nine messages, each advanced by Enter once shown; at the ninth, PgUp opens
+// the history (20 frames), PgUp pages it, Esc closes it (20 frames), and the
+// waiting message then takes Enter again and the script goes on.
+TEST_F(ScenarioProgram, HistoryOpensOverTheWaitingMessageAndGivesItBack) {
+  std::string script;
+  for (int i = 0; i < 9; ++i) script += "expr s1 \"message " + std::to_string(i) + "\" =\ncommand 0\n";
+  Stage("history", script + "command 26\ncommand 23\nstop\n");
+  SetVariables(nullptr, "");
+  static std::string folder;
+  static COLORREF panel[2];  // the screen's middle with the history open, then closed
+  folder = folder_;
+  panel[0] = panel[1] = 0xFFFFFFFF;
+  EXPECT_EQ(RunActing(folder_,
+                      [](HWND window) {
+                        SetForegroundWindow(window);
+                        Sleep(300);
+                        // Enter completes the text, the next one advances.
+                        for (size_t shown = 1; shown < 9; ++shown) {
+                          for (int reads = 0; reads < 200 && TracedCommands(folder, 0) <= shown; ++reads) {
+                            PressKey(VK_RETURN);
+                          }
+                        }
+                        size_t frames = TracedFrames(folder);
+                        PressKey(VK_PRIOR);
+                        WaitForFrames(folder, frames, 20 + 10);
+                        panel[0] = ScreenColours(window, {{400, 300}}).front();
+                        PressKey(VK_PRIOR);
+                        frames = TracedFrames(folder);
+                        PressKey(VK_ESCAPE);
+                        WaitForFrames(folder, frames, 20 + 10);
+                        panel[1] = ScreenColours(window, {{400, 300}}).front();
+                        for (int reads = 0; reads < 200 && TracedCommands(folder, 26) == 0; ++reads) {
+                          PressKey(VK_RETURN);
+                        }
+                      }),
+            0);
+  const std::vector<TracedCommand> commands = Commands();
+  ASSERT_EQ(TracedCommands(folder_, 0), 9u);
+  const TracedCommand* ninth = nullptr;
+  for (const TracedCommand& command : commands)
+    if (command.id == 0) ninth = &command;
+  const TracedCommand* next = Find(commands, 26);
+  ASSERT_TRUE(ninth && next);
+  // The panel over the black scene, gone again after the closing.
+  EXPECT_NE(panel[0], 0u);
+  EXPECT_NE(panel[0], 0xFFFFFFFFu);
+  EXPECT_EQ(panel[1], 0u);
+  // The history's opening and closing, and the frames it ran between them.
+  EXPECT_GE(next->frame - ninth->frame, 40u);
+  EXPECT_TRUE(Find(commands, 23));
 }
 
 TEST_F(ScenarioProgram, NoVideoDeviceEndsWithMinusOneAndWritesNothing) {

@@ -108,7 +108,8 @@ class SceneServices final : public _IAudioLayer,
     std::memset(released_, 0, sizeof released_);
     wheel = 0;
     if (onPoll) onPoll(video_.frames);
-    *out = MouseState{x, y, wheel, uint8_t(released_[kInputLeftButton]), uint8_t(released_[kInputRightButton]), 0, 0};
+    const uint8_t left = uint8_t((leftHeld ? kKeyDown : 0) | released_[kInputLeftButton]);
+    *out = MouseState{x, y, wheel, left, uint8_t(released_[kInputRightButton]), 0, 0};
     return 0;
   }
   int SetPosition(int newX, int newY) override {
@@ -190,6 +191,7 @@ class SceneServices final : public _IAudioLayer,
 
   std::function<void(int frame)> onPoll;
   bool held[kInputKeyCount] = {};
+  bool leftHeld = false;  // the left button down at every poll while set
   int32_t x = 0, y = 0, wheel = 0;
   int closeAtFrame = -1;
   std::vector<uint32_t> raised;

@@ -47,7 +47,9 @@ TEST_F(MessageLogHolderTest, RingKeepsTheNewestWithTheirExtraRecords) {
   for (const auto& [back, number] : {std::pair{0u, 100}, std::pair{99u, 1}}) {
     char* text = nullptr;
     void* extra = nullptr;
-    ASSERT_EQ(log.GetEntry(back, &text, &extra), 1);
+    uint32_t extraBytes = 0;
+    ASSERT_EQ(log.GetEntry(back, &text, &extra, &extraBytes), 1);
+    EXPECT_EQ(extraBytes, kBacklogExtraBytes);
     EXPECT_EQ(std::string(text), "message " + std::to_string(number));
     int32_t stored = -1;
     std::memcpy(&stored, extra, sizeof stored);
