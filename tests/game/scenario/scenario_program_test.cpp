@@ -533,7 +533,7 @@ TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_EQ(system.count(".reg"), 1u);
   EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
-std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points);
+}
 
 // The frames the game has pumped so far, from the trace in FOLDER.
 size_t TracedFrames(const std::string& folder) {
