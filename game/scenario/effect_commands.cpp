@@ -23,12 +23,6 @@ constexpr int32_t kEyecatchStep = 32;
 constexpr uint32_t kEyecatchPauseMs = 200;
 constexpr char kMessageBase[] = "FRM_MESBASE";
 
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 // `sceneBusy` while a command runs, cleared however it ends.
 class BusyScene {
  public:
@@ -73,10 +67,10 @@ int CmdFlash(ScriptContext& context, Scene& scene) {
   scene.messageWindow.ShowCursor(0);
   {
     BusyScene busy;
-    FlashTimer timer(slow, Now());
+    FlashTimer timer(slow, GameClockNow());
     for (;;) {
       video.SetBrightness(timer.Brightness(), colour, 0);
-      timer.Step(Now());
+      timer.Step(GameClockNow());
       if (!SceneFrame(scene, 0) || timer.Flashes() >= count) break;
     }
     video.SetBrightness(100, 0xFFFFFF, 0);
@@ -112,9 +106,9 @@ int CmdQuake(ScriptContext& context, Scene& scene) {
   const uint32_t base = mode == 1 ? 0 : LayerNumberByName(kMessageBase);
   const uint32_t quakeNumber = NumberOf(quake);
   if (base) Framework().videoGroup->AddChild(quakeNumber, base);
-  QuakeMotion motion(kind, count, Now());
+  QuakeMotion motion(kind, count, GameClockNow());
   int32_t x = 0, y = 0;
-  while (motion.Step(Now(), &x, &y)) {
+  while (motion.Step(GameClockNow(), &x, &y)) {
     quake.SetPosition(float(x), float(y));
     if (!SceneFrame(scene, 0)) break;
   }

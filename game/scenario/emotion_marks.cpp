@@ -16,12 +16,6 @@ const char* const kEmotionLayerNames[kBustupSlots] = {"EMOTION_RIGHT", "EMOTION_
 constexpr int32_t kEmotionOrder = 35001;
 constexpr int32_t kTravellingMarkCell = kEmotionCell;  // the sheet's cell 0 is empty
 
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 bool SkippingInEffect(const MessageState& message) {
   return message.skipState == 2 || message.skipState == 3 || (message.skipState == 1 && message.messageRead);
 }
@@ -118,7 +112,7 @@ int EmotionMarks::StartEmotion(int32_t character, int32_t state, int32_t kind, _
   DrawFrame(slot, -1, 0);
   mark.layer.Show(1);
   mark.frame = 0;
-  mark.lastStep = Now();
+  mark.lastStep = GameClockNow();
 
   const char* sound = EmotionSound(kind);
   if (records.config->effectsOn && SoundsAllowed(*records.message) && channel && sound) {
@@ -164,7 +158,7 @@ int EmotionMarks::UpdateEmotions() {
     }
     if (!kept) return 0;
   }
-  const uint32_t now = Now();
+  const uint32_t now = GameClockNow();
   for (int32_t slot = 0; slot < kBustupSlots; ++slot) {
     const int32_t kind = slots[slot].emotionKind;
     Mark& mark = marks_[slot];

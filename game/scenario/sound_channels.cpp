@@ -15,12 +15,6 @@ namespace {
 constexpr uint32_t kPlayOnce = kAudioPlay;
 constexpr uint32_t kPlayLooped = kAudioLoop | kAudioPlay;
 
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 bool Found(const char* file) {
   return file && Framework().search->FindFile(file, nullptr, kSearchEverywhere) == 0;
 }
@@ -167,7 +161,7 @@ int SoundChannels::BeginFade(const char* file, int32_t interval, _INPUTSTATE& in
   interval_ = interval;
   target_ = ConfiguredVolume(*Records().config, fading);
   steps_ = 0;
-  lastStep_ = Now();
+  lastStep_ = GameClockNow();
   return 1;
 }
 
@@ -176,7 +170,7 @@ int SoundChannels::UpdateFade(Scene&) {
   const int32_t fading = message.fadeChannel;
   const int32_t kind = message.fadeKind;
   if (fading == 0 || kind == 0) return 0;
-  const uint32_t now = Now();
+  const uint32_t now = GameClockNow();
   if (now - lastStep_ <= FadeIntervalMs(interval_)) return 1;
   lastStep_ = now;
   const int32_t c = FadedChannel(fading);

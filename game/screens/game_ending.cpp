@@ -8,6 +8,7 @@
 #include "game/screens/final_grade.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
+#include "game/system/audio_channels.h"
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/game_layers.h"
@@ -33,12 +34,6 @@ constexpr uint32_t kAnimationTickMs = 51;
 const char* const kCardNames[kGradeCards] = {"FRM_GRADBASE01", "FRM_GRADBASE02", "FRM_GRADBASE03",
                                              "FRM_GRADBASE04", "FRM_GRADBASE05", "FRM_GRADBASE06",
                                              "FRM_GRADBASE07", "FRM_GRADBASE08", "FRM_GRADBASE09"};
-
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
 
 int32_t Flag(ScriptContext& context, uint32_t index) {
   int32_t value = 0;
@@ -128,10 +123,7 @@ class GradeScreen {
 };
 
 void GradeScreen::Play(const char* sound) {
-  _AUDIOCHANNEL& system = scene_.sound.System();
-  if (system.GetState() == kAudioPlaying) system.Command(kAudioStop);
-  system.Load(sound);
-  system.Command(kAudioPlay);
+  PlayAfresh(scene_.sound.System(), sound);
 }
 
 void GradeScreen::DrawCardSide(int32_t k, int32_t column) {
@@ -266,13 +258,13 @@ int GradeScreen::Run() {
   if (!Build()) return 0;
   if (!WaitForFanfare()) return 0;
   _INPUTSTATE& input = scene_.inputRecord;
-  last_ = Now();
+  last_ = GameClockNow();
   while (state_ != State::kDone) {
     input.Poll();
     if (Framework().signal->PollClose() == 0 || input.WasReleased(kInputF12)) {
       if (ConfirmQuit(scene_, context_)) return 0;
     }
-    const uint32_t now = Now();
+    const uint32_t now = GameClockNow();
     switch (state_) {
       case State::kIcons:
         if (now - last_ < kGradeIconTickMs) break;
@@ -298,7 +290,7 @@ int GradeScreen::Run() {
         if (!scene_.effect.FadeOut(input, kFadeStep, 0)) return 0;
         if (!ConfirmPendingQuit(context_, scene_)) return 0;
         state_ = State::kAnimation;
-        last_ = Now();
+        last_ = GameClockNow();
         break;
       case State::kAnimation:
         if (now - last_ < kAnimationTickMs) break;

@@ -52,12 +52,6 @@ void TraceStep(const char* name) {
   if (ScenarioTrace* trace = Trace()) trace->Step(name);
 }
 
-uint32_t Now() {
-  uint32_t ms = 0;
-  Framework().timer->GetClock(&ms);
-  return ms;
-}
-
 uint32_t Draw() {
   uint32_t draw = 0;
   Framework().timer->GetRandom(&draw);
@@ -94,15 +88,15 @@ class TitleScreen {
     const uint32_t limit = Trace() ? Trace()->TitleIdleLimit(kTitleIdleLimitMs) : kTitleIdleLimitMs;
     int32_t steered = Trace() ? Trace()->TitleButton() : 0;
     TraceStep("title");
-    idleStart_ = Now();
+    idleStart_ = GameClockNow();
     for (;;) {
       input_.Poll();
       const bool close = Framework().signal->PollClose() == 0 || input_.WasReleased(kInputF12);
       if (close) {
         if (ConfirmQuit(scene_, context_)) return Next::kLeave;
-        idleStart_ = Now();
+        idleStart_ = GameClockNow();
       }
-      if (TitleIdleExpired(idleStart_, Now(), limit)) {
+      if (TitleIdleExpired(idleStart_, GameClockNow(), limit)) {
         if (Next next = Attract(); next != Next::kOn) return next;
       }
       int x = 0, y = 0;
@@ -176,7 +170,7 @@ class TitleScreen {
     if (Next next = FadeFromColour(0, kFade); next != Next::kOn) return next;
     TraceStep("attract end");
     if (records_.config->musicOn) scene_.sound.Play(kMusicChannel, scene_, kTitleMusic, 0);
-    idleStart_ = Now();
+    idleStart_ = GameClockNow();
     return Next::kOn;
   }
 
@@ -238,7 +232,7 @@ class TitleScreen {
     if (Next next = FadeOutChecked(kFade); next != Next::kOn) return next;
     PlayMusic();
     hovered_ = 0;
-    idleStart_ = Now();
+    idleStart_ = GameClockNow();
     return Next::kOn;
   }
 
@@ -280,7 +274,7 @@ class TitleScreen {
 
   void BackToIdle(int32_t button) {
     DrawButton(button, TitleLook::kHover);
-    idleStart_ = Now();
+    idleStart_ = GameClockNow();
   }
 
   void DrawButton(int32_t button, TitleLook look) {

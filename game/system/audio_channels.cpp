@@ -95,3 +95,9 @@ int _AUDIOCHANNEL::GetStatus(AudioStatus* out) {
   if (!buffer_.GetHandle()) return 0;
   return FromHost(Framework().audioLayer->GetStatusByName(name_, out));
 }
+
+void PlayAfresh(_AUDIOCHANNEL& channel, const char* file) {
+  if (channel.GetState() == kAudioPlaying) channel.Command(kAudioStop);
+  channel.Load(file);
+  channel.Command(kAudioPlay);
+}

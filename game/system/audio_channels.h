@@ -53,3 +53,6 @@ class _AUDIOCHANNEL {
   const char* name_;
   _AUDIOBUFFER buffer_;
 };
+
+// Stops what CHANNEL plays and plays FILE on it once, from its start.
+void PlayAfresh(_AUDIOCHANNEL& channel, const char* file);

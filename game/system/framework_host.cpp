@@ -4,3 +4,9 @@ FrameworkHost& Framework() {
   static FrameworkHost host;
   return host;
 }
+
+uint32_t GameClockNow() {
+  uint32_t now = 0;
+  Framework().timer->GetClock(&now);
+  return now;
+}

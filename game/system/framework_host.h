@@ -40,3 +40,6 @@ struct FrameworkHost {
 };
 
 FrameworkHost& Framework();
+
+// The game clock in milliseconds.
+uint32_t GameClockNow();

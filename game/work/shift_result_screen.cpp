@@ -3,6 +3,7 @@
 #include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/system/audio_channels.h"
 #include "game/system/click_map.h"
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
@@ -36,18 +37,6 @@ const char* const kArrowNames[kResultPanels] = {"FRM_RESANIME01", "FRM_RESANIME0
                                                 "FRM_RESANIME04", "FRM_RESANIME05", "FRM_RESANIME06"};
 const char* const kHeartNames[kResultPanels] = {"FRM_SHIFTHEART1", "FRM_SHIFTHEART2", "FRM_SHIFTHEART3",
                                                 "FRM_SHIFTHEART4", "FRM_SHIFTHEART5", "FRM_SHIFTHEART6"};
-
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
-void PlaySystemSound(_AUDIOCHANNEL& channel, const char* file) {
-  if (channel.GetState() == kAudioPlaying) channel.Command(kAudioStop);
-  channel.Load(file);
-  channel.Command(kAudioPlay);
-}
 
 struct Panel {
   explicit Panel(int32_t i)
@@ -222,7 +211,7 @@ void ShiftResultScreen::Grow(uint32_t now) {
     panels_[a.panel].arrows.GetSurface().Blit(a.x, a.y, kArrowWidth, kArrowHeight, &arrowSheet_,
                                               kArrowWidth * tick.arrowFrame, 0);
   }
-  if (tick.sound) PlaySystemSound(scene_.sound.System(), "SYS_SE19.wav");
+  if (tick.sound) PlayAfresh(scene_.sound.System(), "SYS_SE19.wav");
   for (int32_t i = 0; i < tick.segments; ++i) {
     const ResultGrowthMark& s = tick.segment[i];
     panels_[s.panel].base.GetSurface().Blit(s.x, s.y, kSegmentSize, kSegmentSize, &arrowSheet_, kSegmentX,
@@ -245,7 +234,7 @@ void ShiftResultScreen::AnimateHearts(uint32_t now) {
       panels_[i].heart.Show(1);
       any = true;
     }
-    if (any) PlaySystemSound(scene_.sound.System(), "SYS_SE13.wav");
+    if (any) PlayAfresh(scene_.sound.System(), "SYS_SE13.wav");
     return;
   }
   for (int32_t i = 0; i < kResultPanels; ++i) {
@@ -261,7 +250,7 @@ ShiftResultScreen::Outcome ShiftResultScreen::Frame() {
   if (Framework().signal->PollClose() == 0 || input.WasReleased(kInputF12)) {
     if (ConfirmQuit(scene_, context_)) return Outcome::Quit;
   }
-  const uint32_t now = Now();
+  const uint32_t now = GameClockNow();
   Grow(now);
   AnimateHearts(now);
   int x = 0, y = 0;
@@ -297,7 +286,7 @@ int ShiftResultScreen::Run() {
   DrawPanels();
   QuietChannels();
   if (!Opening()) return 0;
-  growthLast_ = Now();
+  growthLast_ = GameClockNow();
   for (;;) {
     switch (Frame()) {
       case Outcome::Going:

@@ -3,6 +3,7 @@
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
+#include "game/system/audio_channels.h"
 #include "game/system/click_map.h"
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
@@ -51,12 +52,6 @@ constexpr const char* kSetSound = "SYS_SE20.wav";
 
 const char* const kPanelNames[kPanels] = {"FRM_PARAMBASE1", "FRM_PARAMBASE2", "FRM_PARAMBASE3",
                                           "FRM_PARAMBASE4", "FRM_PARAMBASE5", "FRM_PARAMBASE6"};
-
-void PlaySystemSound(_AUDIOCHANNEL& channel, const char* file) {
-  if (channel.GetState() == kAudioPlaying) channel.Command(kAudioStop);
-  channel.Load(file);
-  channel.Command(kAudioPlay);
-}
 
 const char* StringSlot(const ScriptContext& context, uint32_t index) {
   const char* text = nullptr;
@@ -342,7 +337,7 @@ void ShiftScreen::SetJob(int32_t code) {
   selected_ = ShiftNextSelection(selected_, week_, locked_);
   const ShiftPoint at = ShiftCursorAt(selected_);
   setCursor_.SetPosition(float(at.x), float(at.y));
-  PlaySystemSound(scene_.sound.System(), kSetSound);
+  PlayAfresh(scene_.sound.System(), kSetSound);
 }
 
 bool ShiftScreen::AutoFill() {

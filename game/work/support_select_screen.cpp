@@ -6,6 +6,7 @@
 #include "game/scenario/game_phases.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
+#include "game/system/audio_channels.h"
 #include "game/system/click_map.h"
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
@@ -55,18 +56,6 @@ const char* const kOverlayNames[kSupportPanels] = {"FRM_SHIFTSTACO1", "FRM_SHIFT
                                                    "FRM_SHIFTSTACO4", "FRM_SHIFTSTACO5", "FRM_SHIFTSTACO6"};
 const char* const kHeartNames[kSupportPanels] = {"FRM_SHIFTHEART1", "FRM_SHIFTHEART2", "FRM_SHIFTHEART3",
                                                  "FRM_SHIFTHEART4", "FRM_SHIFTHEART5", "FRM_SHIFTHEART6"};
-
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
-void PlaySystemSound(_AUDIOCHANNEL& channel, const char* file) {
-  if (channel.GetState() == kAudioPlaying) channel.Command(kAudioStop);
-  channel.Load(file);
-  channel.Command(kAudioPlay);
-}
 
 struct Panel {
   explicit Panel(int32_t i)
@@ -395,11 +384,11 @@ void SupportSelectScreen::Choose(const StationRegion& station) {
   okFace_ = -1;
   DrawOk(kOkNormal);
   help_.clear();
-  PlaySystemSound(scene_.sound.System(), "SYS_SE20.wav");
+  PlayAfresh(scene_.sound.System(), "SYS_SE20.wav");
 }
 
 bool SupportSelectScreen::AnimateSupportStations() {
-  const uint32_t now = Now();
+  const uint32_t now = GameClockNow();
   const uint32_t heartElapsed = now - lastHeart_;
   if (ResultTickDue(now, &lastFigure_, kFigureTickMs)) {
     for (int32_t i = 0; i < kSupportPanels; ++i) {
@@ -481,7 +470,7 @@ int SupportSelectScreen::Run() {
   DrawOk(kOkNormal);
   SetHelp(kPromptText);
   if (!Opening()) return 0;
-  lastFigure_ = lastHeart_ = Now();
+  lastFigure_ = lastHeart_ = GameClockNow();
   for (;;) {
     switch (Frame()) {
       case Outcome::Going:

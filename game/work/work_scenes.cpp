@@ -21,12 +21,6 @@ constexpr int32_t kStoreroomWorker = PartSlot(3);
 constexpr int32_t kMostOwnLayers = 6, kMostOwnSheets = 6;
 constexpr SurfaceRect kWholeCell{0, 0, kChipCellWidth, kChipCellHeight};
 
-uint32_t Now() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 bool CloseRequested(const _INPUTSTATE& input) {
   return Framework().signal->PollClose() == 0 || input.WasReleased(kInputF12);
 }
@@ -306,7 +300,7 @@ WorkScene::Course WorkScene::Frame() {
   const bool held = input.IsDown(kInputLeftButton) || input.IsDown(kInputEnter) || input.IsDown(kInputCtrl);
   const bool fast = WorkStepsFast(held, config.animationSpeed, message.skipState);
   const int32_t frameTime = WorkFrameTime(request_.station, fast, config.animationSpeed, config.animationOn);
-  const uint32_t now = Now();
+  const uint32_t now = GameClockNow();
   const bool pc = request_.station == WorkStation::kPc;
   if (pc && (input.WasReleased(kInputRightButton) || input.WasReleased(kInputEsc))) return Course::kEnded;
   if (outcomePhase_ && outcomeSteps_ >= 2 && CutShort(input)) return Course::kEnded;
@@ -389,7 +383,7 @@ int WorkScene::Run() {
   } else if (voice_ && !PlayOpeningLine()) {
     return 0;
   }
-  lastStep_ = lastWalk_ = Now();
+  lastStep_ = lastWalk_ = GameClockNow();
   for (;;) {
     switch (Frame()) {
       case Course::kGoing: continue;

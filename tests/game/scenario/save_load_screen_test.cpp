@@ -17,6 +17,7 @@
 #include "game/screens/script_variables.h"
 #include "game/system/click_map_colours.h"
 #include "tests/game/scenario/scene_fixture.h"
+#include "tests/game/scenario/screen_pictures.h"
 
 namespace {
 
@@ -42,31 +43,6 @@ struct Point {
 Point RowPoint(int32_t row) { return {100, 20 + 34 * (row - 1)}; }
 Point TabPoint(int32_t page) { return {20 + 54 * (page - 1), 550}; }
 constexpr Point kExecute{400, 440}, kBack{400, 480}, kYes{322, 293}, kNo{322 + 156, 293};
-
-class CopyingRenderer final : public _ISurfaceRenderer {
- public:
-  CopyingRenderer(frameworktest::MemoryVideo& video, scenariotest::SceneServices& text) : video_(video), text_(text) {}
-  int Destroy() override { return 0; }
-  int Blit(_MEDIARESOURCE* target, int32_t x, int32_t y, int32_t width, int32_t height, _MEDIARESOURCE* source,
-           int32_t sourceX, int32_t sourceY, int32_t operation) override {
-    return video_.Blit(target, x, y, width, height, source, sourceX, sourceY, operation);
-  }
-  int StretchBlit(_MEDIARESOURCE* target, _MEDIARESOURCE* source, int32_t x, int32_t y, float sx, float sy) override {
-    return text_.StretchBlit(target, source, x, y, sx, sy);
-  }
-  int DrawText(_MEDIARESOURCE* surface, const char* text, uint32_t colour, const SurfaceRect* rect,
-               uint32_t flags) override {
-    return text_.DrawText(surface, text, colour, rect, flags);
-  }
-  int TextControl(_MEDIARESOURCE* surface, int32_t operation, int32_t value) override {
-    return text_.TextControl(surface, operation, value);
-  }
-  int GetTextPending(_MEDIARESOURCE* surface, int32_t* shown) override { return text_.GetTextPending(surface, shown); }
-
- private:
-  frameworktest::MemoryVideo& video_;
-  scenariotest::SceneServices& text_;
-};
 
 // The scene's audio renderer, keeping the last volume set on each layer.
 class VolumeRecorder final : public _IAudioRenderer {
@@ -224,7 +200,7 @@ class SaveLoadScreenTest : public scenariotest::ScenarioTest {
     return value;
   }
 
-  CopyingRenderer renderer_{video_, services_};
+  screentest::CopyingRenderer renderer_{video_, services_};
   BothSearch both_{search_, video_};
   // Contexts sized as the game's "startup" script sizes them.
   bool Sized() {
