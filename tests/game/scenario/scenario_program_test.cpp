@@ -25,6 +25,7 @@
 #include "script/assembler/source_assembler.h"
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
+#include "tests/support/window_input.h"
 
 namespace {
 
@@ -283,33 +284,6 @@ int Bit(const std::vector<uint8_t>& body, size_t index) {
   return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
 }
 
-void Send(INPUT input) {
-  SendInput(1, &input, sizeof input);
-  Sleep(100);
-}
-
-void PressKey(WORD key) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  Send(input);
-  input.ki.dwFlags = KEYEVENTF_KEYUP;
-  Send(input);
-}
-
-void ClickAt(HWND window, int x, int y) {
-  POINT at{x, y};
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  Sleep(200);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  Send(input);
-  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  Send(input);
-}
-
 // The colours of the screen in the window's client area at POINTS, read
 // from the display while the game runs.
 std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
@@ -520,12 +494,7 @@ TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
                           ClickAt(window, 677 + 40, 468 + 99 + 12);
                           if (WaitForChangeToRest(window, middle, before, 30)) break;
                         }
-                        INPUT input{};
-                        input.type = INPUT_MOUSE;
-                        input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-                        Send(input);
-                        input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-                        Send(input);
+                        RightClickAt(window, 400, 300);
                         Sleep(2000);  // and closes
                         PostMessageA(window, WM_DESTROY, 0, 0);
                       }),
@@ -554,7 +523,7 @@ void MouseButton(DWORD flags) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = flags;
-  Send(input);
+  SendAndWait(input);
 }
 
 void MoveTo(HWND window, int x, int y) {
@@ -840,19 +809,6 @@ TEST_F(ScenarioProgram, TheOpeningIsScaledToTheScreensWidth) {
     EXPECT_NEAR(GetGValue(seen[i]), GetGValue(kScaledBars[i]), 24);
     EXPECT_NEAR(GetBValue(seen[i]), GetBValue(kScaledBars[i]), 24);
   }
-}
-
-void RightClickAt(HWND window, int x, int y) {
-  POINT at{x, y};
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  Sleep(200);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  Send(input);
-  input.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  Send(input);
 }
 
 // A 16-bit mono PCM wave of a quiet 440 Hz tone, MS long.

@@ -24,6 +24,7 @@
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/pe_exports.h"
 #include "tests/support/program_run.h"
+#include "tests/support/window_input.h"
 
 namespace {
 
@@ -52,33 +53,6 @@ struct SavedPicture {
   std::vector<uint8_t> bytes;
   int32_t width = 0, height = 0;
 };
-
-void SendOne(INPUT input) {
-  SendInput(1, &input, sizeof input);
-  Sleep(50);
-}
-
-void TapKey(WORD key) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  SendOne(input);
-  input.ki.dwFlags = KEYEVENTF_KEYUP;
-  SendOne(input);
-}
-
-void ClickClient(HWND window, int x, int y) {
-  POINT at{x, y};
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  Sleep(50);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  SendOne(input);
-  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendOne(input);
-}
 
 class KelvosysProgram : public ::testing::Test {
  protected:
@@ -163,8 +137,8 @@ TEST_F(KelvosysProgram, ShippedModuleExportsOnlyMainAndEndsNormally) {
       HWND window = FindWindowA(nullptr, "Kelvosys");
       if (window) {
         SetForegroundWindow(window);
-        TapKey(VK_ESCAPE);
-        ClickClient(window, 416 + 106, 468 + 22);
+        PressKey(VK_ESCAPE);
+        ClickAt(window, 416 + 106, 468 + 22);
       }
       Sleep(200);
     }
