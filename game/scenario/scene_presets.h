@@ -48,5 +48,5 @@ int ScenePreset11(ScriptContext& context, Scene& scene);  // the afternoon work 
 int ApplyWeekShift(ScriptContext& context, Scene& scene);
 // The night picture, the page of the info window turning to DATE, the
 // morning picture and, unless an event opens the day, the chime, the wipe
-// to the shop and its music. 0 when the game must end.
+// to "BG_13D0" and its music. 0 when the game must end.
 int NextDayTransition(Scene& scene, ScriptContext& context, int32_t date, int32_t weekday);

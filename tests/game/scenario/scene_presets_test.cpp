@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/scenario/scene_presets.h"
+#include "game/system/click_map_colours.h"
 #include "tests/game/scenario/background_fixture.h"
 
 namespace {
@@ -175,8 +177,8 @@ class NextDayTest : public BackgroundTest {
 };
 
 // The night falls and the morning comes; an event morning (718) stops after
-// the morning picture, 818 opens at the lakeside with its own music and no
-// wipe, any other day chimes, wipes to the shop and starts its music.
+// the morning picture, 818 opens on its own picture and music with no
+// wipe, any other day chimes, wipes to "BG_13D0" and starts its music.
 TEST_F(NextDayTest, TheMorningOfEachKindOfDay) {
   const struct {
     int32_t date;
@@ -288,6 +290,51 @@ TEST_F(NextDayTest, WorkPresetsPlayTheJobsScene) {
       context.GetInt(kScriptRegister, 132, &param);
       EXPECT_EQ(param, 45 + (c.code == 2 && c.weekday != 4 ? 2 : 0)) << c.code;
     }
+  }
+}
+
+// The close box in the middle of the work scene and Yes in the quit box: the
+// preset answers 0 and the game leaves.
+TEST_F(NextDayTest, QuittingInsideTheWorkSceneEndsThePreset) {
+  frameworktest::MemoryPicture dialogMap{294, 24, std::vector<uint32_t>(294 * 24, 0xFF000000)};
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 138; ++x) dialogMap.pixels[size_t(y) * 294 + x] = 0xFF000000 | ClickRegionColour(1);
+  video_.pictures["chk_clm.MCG"] = dialogMap;
+  Records().config->animationOn = 1;
+  Records().config->animationSpeed = 2;
+  const struct {
+    int preset;
+    const char* backdrop;
+  } cases[] = {{9, "ch_c_bg1"}, {11, "ch_c_bg2"}};
+  for (const auto& c : cases) {
+    ScriptContext context;
+    Scene scene(context);
+    Records().state->mainState = kMainStateScenario;
+    int closeFrame = -1;
+    video_.onUpdate = [&] {
+      if (closeFrame < 0 && !video_.HiddenItself("CH_CHIPBACK")) {
+        closeFrame = video_.frames + 20;
+        services_.closeAtFrame = closeFrame;
+      }
+    };
+    services_.onPoll = [&](int frame) {
+      if (closeFrame > 0 && frame == closeFrame + 30) {
+        services_.x = 322;
+        services_.y = 293;
+        services_.Release(kInputLeftButton);
+      }
+    };
+    const std::vector<int> answers = RunCommands(
+        context, scene,
+        "statement declare 5000 1024\nexpr r253 720 =\nexpr r254 2 =\nexpr r384 2 =\nexpr r392 2 =\ncommand 3 " +
+            std::to_string(c.preset) + "\n");
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), 0) << c.preset;
+    EXPECT_GT(closeFrame, 0) << c.preset;
+    EXPECT_EQ(Records().state->mainState, kMainStateLeave) << c.preset;
+    EXPECT_STREQ(scene.chipPanel.BackgroundName(), c.backdrop) << c.preset;
+    video_.onUpdate = nullptr;
+    services_.onPoll = nullptr;
   }
 }
 
