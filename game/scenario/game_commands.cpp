@@ -32,9 +32,9 @@ constexpr int32_t kReturnFadeStep = 10;
 // The scene presets and the two sub-screens (support-job selection, the
 // shift screen) by number.
 const GameCommand kScenePresets[kScenePresetCount] = {
-    CmdStandIn,       ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
-    ScenePreset6,     ScenePreset7,    ScenePreset8,    CmdStandIn,      ScenePreset10,
-    CmdStandIn,       ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
+    ApplyWeekShift,   ScenePreset2,    ScenePreset3,    ScenePreset2,    ScenePresetNone,
+    ScenePreset6,     ScenePreset7,    ScenePreset8,    ScenePreset9,    ScenePreset10,
+    ScenePreset11,    ScenePreset12,   ScenePresetNone, ScenePresetNone, ScenePresetNone,
     ScenePresetNone,  ScenePreset17,   ScenePreset17,   ScenePresetNone};
 const GameCommand kSubScreens[2] = {RunSupportSelect, RunShiftScreen};
 

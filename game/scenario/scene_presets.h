@@ -3,11 +3,11 @@
 // command 3): a change of place through a wipe, the music of the period.
 #include <cstdint>
 
+#include "game/work/work_day_rules.h"
+
 class Scene;
 class ScriptContext;
 
-// Period of a date (MMDD): 1 from 725 to 807, 2 from 808 to 821, else 0.
-int32_t PeriodOf(int32_t date);
 // The music of the period of DATE.
 const char* PeriodMusic(int32_t date);
 
@@ -40,3 +40,13 @@ int ScenePreset10(ScriptContext& context, Scene& scene);
 int ScenePreset12(ScriptContext& context, Scene& scene);
 int ScenePreset17(ScriptContext& context, Scene& scene);
 int ScenePresetNone(ScriptContext& context, Scene& scene);
+int ScenePreset9(ScriptContext& context, Scene& scene);   // the morning work scene
+int ScenePreset11(ScriptContext& context, Scene& scene);  // the afternoon work scene
+
+// Preset 1: the day's shift from the week plan, then the night passes into
+// the next morning. 0 when the player quit.
+int ApplyWeekShift(ScriptContext& context, Scene& scene);
+// The night picture, the page of the info window turning to DATE, the
+// morning picture and, unless an event opens the day, the chime, the wipe
+// to "BG_13D0" and its music. 0 when the game must end.
+int NextDayTransition(Scene& scene, ScriptContext& context, int32_t date, int32_t weekday);

@@ -46,10 +46,11 @@ class ScreenEffect {
   void SetAlpha(int32_t alpha);
   _FILELAYER& Layer() { return layer_; }
 
- private:
   enum class FrameEnd { kNone, kSkipping, kInterrupted, kClosed, kPumpFailed };
   // One frame of a transition: input polled, early ends, the frame pumped.
   FrameEnd TransitionFrame(_INPUTSTATE& input, int32_t forced);
+
+ private:
   // Colour -1 captures the screen (raise 0: the last frame, else the layers
   // selected for capture); another colour fills the layer unless it holds it.
   void Cover(int32_t raise, int32_t colour);
