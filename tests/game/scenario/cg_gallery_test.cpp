@@ -68,6 +68,8 @@ class SystemScreenTest : public scenariotest::ScenarioTest {
     }
     base_ = std::make_unique<_FILELAYER>(800, 600, 480001, "FRM_TITLEBASE");
     Records().state->mainState = kMainStateTitle;
+    // A screen that never ends fails its test instead of hanging.
+    video_.pumpFailsAfter = 5000;
   }
 
   // Plays MOVES, then a released Esc 100 frames after the last one.
@@ -85,8 +87,16 @@ class SystemScreenTest : public scenariotest::ScenarioTest {
     };
   }
 
-  int Searched(const char* file) const {
-    return int(std::count(video_.searches.begin(), video_.searches.end(), std::string(file)));
+  // The gallery takes the pictures' words from the context's flags first.
+  void Share() {
+    ContextFlags flags(context_);
+    PushPersistentFlags(*Records().persistent, flags);
+    PushFlagGroups(*Records().persistent, flags);
+  }
+
+  // The times a sound or picture file was opened.
+  int Opened(const char* file) const {
+    return int(std::count(video_.requests.begin(), video_.requests.end(), std::string(file)));
   }
   bool Requested(const std::string& stem) const {
     return std::any_of(video_.requests.begin(), video_.requests.end(),
@@ -117,7 +127,7 @@ TEST_F(SystemScreenTest, GalleryOpeningPageGreetingAndCompletion) {
     int32_t completeWord;
     const char* animation;
     const char* voice;  // null: none of the gallery's voices
-    int32_t completeFlag;
+    int32_t completeFlag;  // set by this visit
   } cases[] = {
       {"no heroine page: page 16, silent", 5, false, 0, "fr_tm016", nullptr, 0},
       {"every picture, the first time", 293, true, 0, "fr_tm001", kGalleryCompleteVoice, 1},
@@ -126,20 +136,21 @@ TEST_F(SystemScreenTest, GalleryOpeningPageGreetingAndCompletion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     video_.requests.clear();
-    video_.searches.clear();
+    video_.requests.clear();
     PersistentFlags& persistent = *Records().persistent;
     persistent = PersistentFlags{};
     for (uint32_t w = 315; w < 315 + c.pictureWords; ++w) persistent.word[w] = 1;
     persistent.word[615] = c.heroinePage;
     persistent.word[kGalleryCompleteWord] = c.completeWord;
-    context_.SetInt(kScriptFlag, kGalleryCompleteFlag, 0);
+    Share();
+    video_.frames = 0;
     Drive({});
     EXPECT_EQ(RunCgGallery(*scene_, context_, *base_), 1);
     EXPECT_TRUE(Requested(c.animation));
-    EXPECT_EQ(Searched(kGalleryCompleteVoice), c.voice == kGalleryCompleteVoice);
-    EXPECT_EQ(Searched(GalleryVoice(1)), c.voice && c.voice != kGalleryCompleteVoice);
+    EXPECT_EQ(Opened(kGalleryCompleteVoice), c.voice == kGalleryCompleteVoice);
+    EXPECT_EQ(Opened(GalleryVoice(1)), c.voice && c.voice != kGalleryCompleteVoice);
     EXPECT_EQ(persistent.word[kGalleryCompleteWord], c.completeWord || c.completeFlag);
-    EXPECT_EQ(Get(kScriptFlag, kGalleryCompleteFlag), c.completeFlag);
+    EXPECT_EQ(Get(kScriptFlag, kGalleryCompleteFlag), persistent.word[kGalleryCompleteWord]);
     // Whatever the way out, the screen leaves nothing of its own behind.
     EXPECT_FALSE(Exists("FRM_CGCURBASE"));
   }
@@ -147,6 +158,7 @@ TEST_F(SystemScreenTest, GalleryOpeningPageGreetingAndCompletion) {
 
 TEST_F(SystemScreenTest, AFailedPumpEndsTheProgramFromEitherScreen) {
   Records().persistent->word[315] = 1;
+  Share();
   for (int failAfter : {5, 40, 200}) {
     SCOPED_TRACE(failAfter);
     video_.frames = 0;
@@ -171,6 +183,7 @@ class GalleryReplayTest : public SystemScreenTest, public ::testing::WithParamIn
     persistent.word[615] = 1;
     persistent.word[FlagGroupWord(0, 0)] = 1;
     persistent.word[GalleryEntryWord(0, 0)] = 1;
+    Share();
   }
 
   // To the replays, then the first scene.
@@ -186,9 +199,9 @@ TEST_P(GalleryReplayTest, AReplayEndsTheTitlePhaseOrComesBackToTheReplays) {
   // Back in the gallery once the start mode is cleared.
   moves.push_back({[] { return Records().state->startMode == 0; }, 1, 0, 0, -1});
   Drive(moves);
-  video_.pumpFailsAfter = 5000;
   EXPECT_EQ(RunCgGallery(*scene_, context_, *base_), 1);
   GameStateRecord& state = *Records().state;
+  EXPECT_EQ(FramesOf(comesBack ? 23 : 15).size(), 1u);
   EXPECT_EQ(state.replayHeroine, comesBack ? 0 : 1);
   EXPECT_FALSE(Exists("FRM_CGCURBASE"));
   if (comesBack) {
@@ -196,7 +209,7 @@ TEST_P(GalleryReplayTest, AReplayEndsTheTitlePhaseOrComesBackToTheReplays) {
     for (uint32_t r : {kReplayHeroineRegister, kReplaySceneRegister, kStartModeRegister})
       EXPECT_EQ(Get(kScriptRegister, r), 0) << r;
     EXPECT_EQ(Records().loopSounds->channel[0].playing, 1);
-    EXPECT_EQ(Searched("BGM_15.mp2"), 2);
+    EXPECT_EQ(Opened("BGM_15.mp2"), 2);
   } else {
     EXPECT_EQ(Get(kScriptRegister, kReplayHeroineRegister), 1);
     EXPECT_EQ(Get(kScriptRegister, kReplaySceneRegister), 1);
@@ -228,27 +241,29 @@ TEST_F(SystemScreenTest, ExtrasGreetAllFifteenOnceAndPlayAnAfterStory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    video_.searches.clear();
+    video_.requests.clear();
     for (uint32_t h = 0; h < kExtraHeroines; ++h) context_.SetInt(kScriptFlag, kFirstHeroineUnlockFlag + h, 1);
     PersistentFlags& persistent = *Records().persistent;
     persistent.word[kExtraCompleteWord] = c.completeWord;
     context_.SetInt(kScriptFlag, kExtraCompleteFlag, 0);
+    video_.frames = 0;
     Drive({});
     EXPECT_EQ(RunExtraScreen(*scene_, context_, *base_), 1);
-    EXPECT_EQ(Searched(kExtraCompleteVoice), c.voice == kExtraCompleteVoice);
+    EXPECT_EQ(Opened(kExtraCompleteVoice), c.voice == kExtraCompleteVoice);
     EXPECT_EQ(persistent.word[kExtraCompleteWord], 1);
     EXPECT_EQ(Get(kScriptFlag, kExtraCompleteFlag), c.completeFlag);
     for (uint32_t h = 0; h < kExtraHeroines; ++h) EXPECT_EQ(persistent.word[h], 1) << h;
   }
   // Heroine 7 alone: her after-story returns to the title and the screen.
   for (uint32_t h = 0; h < kExtraHeroines; ++h) context_.SetInt(kScriptFlag, kFirstHeroineUnlockFlag + h, h == 6);
-  video_.searches.clear();
+  video_.requests.clear();
   Drive({{[] { return true; }, 80, kHeroineSeven.x + 5, kHeroineSeven.y + 5, kInputLeftButton},
          {[] { return Records().state->startMode == 0; }, 1, 0, 0, -1}});
-  video_.pumpFailsAfter = video_.frames + 5000;
+  video_.frames = 0;
   EXPECT_EQ(RunExtraScreen(*scene_, context_, *base_), 1);
+  EXPECT_EQ(FramesOf(23).size(), 1u);
   EXPECT_EQ(Records().state->replayHeroine, 0);
-  EXPECT_EQ(Searched("BGM_03.mp2"), 2);
+  EXPECT_EQ(Opened("BGM_03.mp2"), 2);
   EXPECT_EQ(Get(kScriptRegister, kReplayHeroineRegister), 0);
   EXPECT_EQ(Records().persistent->word[0], 0);
   EXPECT_EQ(Records().persistent->word[6], 1);

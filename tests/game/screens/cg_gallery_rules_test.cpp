@@ -12,6 +12,8 @@
 
 namespace {
 
+GalleryPoint AsPoint(ExtraPoint p) { return {p.x, p.y}; }
+
 PersistentFlags NoWords() { return PersistentFlags{}; }
 
 void SetPictureWords(PersistentFlags& words, uint32_t count) {
@@ -200,14 +202,12 @@ TEST(CgGalleryRules, ControlsStandAndShowTheirCells) {
       {"thumbnail 11", GalleryThumbPlace(11), {587, 341}},
       {"replays pressed", GalleryModeCell(kGalleryReplayMode, GalleryLook::kCurrent), {306, 30}},
       {"back hover", GalleryBackCell(GalleryLook::kHover), {102, 60}},
-      {"heroine 1", ExtraButtonPlace(0), {33, 81}},
-      {"heroine 4", ExtraButtonPlace(3), {585, 81}},
-      {"heroine 5", ExtraButtonPlace(4), {33, 201}},
-      {"heroine 15", ExtraButtonPlace(14), {401, 441}},
-      {"heroine 3 pressed", GalleryPoint{ExtraButtonCell(2, ExtraLook::kPressed).x,
-                                         ExtraButtonCell(2, ExtraLook::kPressed).y}, {546, 236}},
-      {"extras back hover", GalleryPoint{ExtraBackCell(ExtraLook::kHover).x, ExtraBackCell(ExtraLook::kHover).y},
-       {102, 0}},
+      {"heroine 1", AsPoint(ExtraButtonPlace(0)), {33, 81}},
+      {"heroine 4", AsPoint(ExtraButtonPlace(3)), {585, 81}},
+      {"heroine 5", AsPoint(ExtraButtonPlace(4)), {33, 201}},
+      {"heroine 15", AsPoint(ExtraButtonPlace(14)), {401, 441}},
+      {"heroine 3 pressed", AsPoint(ExtraButtonCell(2, ExtraLook::kPressed)), {546, 236}},
+      {"extras back hover", AsPoint(ExtraBackCell(ExtraLook::kHover)), {102, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
