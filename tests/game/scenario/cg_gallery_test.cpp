@@ -39,6 +39,7 @@ MemoryPicture ClickMap(std::initializer_list<Rect> rects) {
 
 constexpr Rect kThumb{1, 47, 85, 166, 126};
 constexpr Rect kMode{34, 290, 557, 102, 30};
+constexpr Rect kLastTab{28, 681, 522, 82, 24};
 constexpr Rect kHeroineSeven{7, 401, 201, 182, 118};
 
 // Steps of a run, each taken at the first poll that finds its condition true
@@ -60,7 +61,7 @@ class SystemScreenTest : public scenariotest::ScenarioTest {
     scene_ = std::make_unique<Scene>(context_);
     Framework().search = &video_;
     Framework().window = &window_;
-    video_.pictures["cg_clm.MCG"] = ClickMap({kThumb, kMode});
+    video_.pictures["cg_clm.MCG"] = ClickMap({kThumb, kMode, kLastTab});
     video_.pictures["ex_clm.MCG"] = ClickMap({kHeroineSeven});
     for (const char* sound : {"BGM_15.mp2", "BGM_03.mp2", kGalleryCompleteVoice, kExtraCompleteVoice,
                               GalleryVoice(1), ExtraVoice(7)}) {
@@ -225,6 +226,37 @@ TEST_P(GalleryReplayTest, AReplayEndsTheTitlePhaseOrComesBackToTheReplays) {
     EXPECT_FALSE(Exists("FRM_CGCURBASE"));
   }
   EXPECT_LT(video_.frames, 5000);
+}
+
+TEST_F(SystemScreenTest, PageSixteenHasNoReplays) {
+  struct Case {
+    const char* what;
+    bool heroinePage;  // page 1 unlocked, else the gallery opens on page 16
+    const char* never;  // an animation no click may load
+  } cases[] = {
+      // The mode button does not react on page 16.
+      {"mode button on page 16", false, "fr_mm"},
+      // In replay mode page 16's tab does not react.
+      {"page 16 among the replays", true, "fr_mm016"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    video_.requests.clear();
+    video_.frames = 0;
+    PersistentFlags& persistent = *Records().persistent;
+    persistent = PersistentFlags{};
+    persistent.word[615] = c.heroinePage;
+    persistent.word[FlagGroupWord(0, 0)] = 1;
+    persistent.word[GalleryEntryWord(0, 0)] = 1;
+    Share();
+    const Move click[] = {{[] { return true; }, 80, kMode.x + 5, kMode.y + 5, kInputLeftButton},
+                          {[] { return true; }, 60, kLastTab.x + 5, kLastTab.y + 5, kInputLeftButton}};
+    Drive({click[0], click[1]});
+    EXPECT_EQ(RunCgGallery(*scene_, context_, *base_), 1);
+    // The mode switch itself happened where it could.
+    EXPECT_EQ(Requested("fr_mm001"), c.heroinePage);
+    EXPECT_FALSE(Requested(c.never));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, GalleryReplayTest, ::testing::Values(false, true));
