@@ -7,11 +7,6 @@
 
 class Scene;
 
-// The title's picture gallery and extras screen, drawn into its base layer,
-// until they are built: each answers 1 (go on) and changes nothing.
-int RunCgGallery(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
-int RunExtraScreen(Scene& scene, class ScriptContext& context, class _FILELAYER& base);
-
 // The game commands, scene presets and sub-screens of later parts: 1.
 int CmdStandIn(class ScriptContext& context, Scene& scene);
 

@@ -14,6 +14,8 @@ inline constexpr uint32_t kChoiceMadeRegister = 252;    // the picked choice, 0-
 inline constexpr uint32_t kDateRegister = 253;          // MMDD
 inline constexpr uint32_t kWeekdayRegister = 254;       // 1-7
 inline constexpr uint32_t kMessageFontSizeRegister = 506;  // 0 means 24
+inline constexpr uint32_t kReplayHeroineRegister = 507;    // the replayed heroine, 1-15
+inline constexpr uint32_t kReplaySceneRegister = 509;      // the gallery's replayed scene, 1-12
 inline constexpr uint32_t kUnsyncedVoiceRegister = 561;
 
 // Flags.

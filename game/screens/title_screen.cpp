@@ -6,12 +6,15 @@
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/restore_after_load.h"
 #include "game/scenario/save_load_screen.h"
+#include "game/screens/cg_gallery.h"
 #include "game/screens/config_screen.h"
+#include "game/screens/extra_screen.h"
 #include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/screens/new_game_registers.h"
 #include "game/screens/persistent_flag_sync.h"
+#include "game/screens/screen_fades.h"
 #include "game/screens/script_variables.h"
 #include "game/screens/system_voice.h"
 #include "game/screens/title_rules.h"
@@ -38,7 +41,6 @@ constexpr char kSkipOpeningQuestion[] = "オープニングを飛ばしますか
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kQuickFade = 5;
 constexpr int32_t kFade = 10;
-constexpr int32_t kForced = 1;
 constexpr uint32_t kPressedMs = 150;
 constexpr int32_t kCaptureScreen = -1;
 
@@ -296,46 +298,21 @@ class TitleScreen {
     hovered_ = region;
   }
 
-  // A pending close request asks whether to quit.
-  Next CloseCheck() {
-    GameStateRecord& state = *records_.state;
-    if (!state.closePending) return Next::kOn;
-    state.closePending = 0;
-    return ConfirmQuit(scene_, context_) ? Next::kLeave : Next::kOn;
-  }
+  static Next Checked(bool goesOn) { return goesOn ? Next::kOn : Next::kLeave; }
 
-  Next FadeOutChecked(int32_t step) {
-    if (!scene_.effect.FadeOut(input_, step, kForced)) return Next::kLeave;
-    return CloseCheck();
-  }
+  Next FadeOutChecked(int32_t step) { return Checked(UncoverChecked(scene_, context_, step)); }
 
   // The effect layer, filled with `colour` and raised, uncovers the screen.
   Next FadeFromColour(int32_t colour, int32_t step) {
-    Cover(colour);
+    CoverScreen(scene_, colour);
     return FadeOutChecked(step);
   }
 
   // The captured screen fades into what the layers now show.
-  Next CrossFade(int32_t step) {
-    scene_.effect.PrepareFade(nullptr, 0, kCaptureScreen);
-    return FadeOutChecked(step);
-  }
+  Next CrossFade(int32_t step) { return Checked(CrossFadeChecked(scene_, context_, step)); }
 
   // The effect layer, filled with `colour` and raised, covers the screen.
-  Next FadeToColour(int32_t colour) {
-    Cover(colour);
-    if (!scene_.effect.FadeIn(input_, kFade, kForced)) return Next::kLeave;
-    return CloseCheck();
-  }
-
-  void Cover(int32_t colour) {
-    MessageState& message = *records_.message;
-    if (message.effectColour != colour) {
-      scene_.effect.Fill(uint32_t(colour));
-      message.effectColour = colour;
-    }
-    scene_.effect.SetOrder(0, 0);
-  }
+  Next FadeToColour(int32_t colour) { return Checked(CoverChecked(scene_, context_, colour, kFade)); }
 
   ScriptContext& context_;
   Scene& scene_;
