@@ -15,9 +15,10 @@ struct ProgramResult {
 };
 
 // Starts PROGRAM (a Windows path) in its own folder and waits for it to end;
-// a program still running after timeoutMs is terminated.
+// a program still running after timeoutMs is terminated (a bound for hung
+// runs, long enough for a loaded machine).
 ProgramResult RunProgram(const std::string& program, const std::string& arguments = "",
-                         uint32_t timeoutMs = 60000);
+                         uint32_t timeoutMs = 180000);
 
 // The folder of the staged program folder (build/dist) and of the test
 // executables, as Windows paths with a trailing backslash.

@@ -326,9 +326,11 @@ constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
 
 // Runs the game in FOLDER and hands its window to ACT once the first game
 // command ran (or the title phase's step READY); the run must then end by
-// itself within WAITMS. Answers the exit code.
+// itself within WAITMS, which only bounds a hung run: a loaded machine can
+// take a minute for the fades and the title that end a run. Answers the exit
+// code.
 int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready = nullptr,
-                  DWORD waitMs = 20000) {
+                  DWORD waitMs = 180000) {
   const std::string program = folder + "marquell.exe";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -337,7 +339,7 @@ int32_t RunActing(const std::string& folder, void (*act)(HWND window), const cha
   EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              folder.c_str(), &startup, &process));
   auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
-  for (int i = 0; i < 1200 && !started(); ++i) Sleep(50);
+  for (int i = 0; i < 3600 && !started(); ++i) Sleep(50);
   EXPECT_TRUE(started());
   std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
@@ -874,7 +876,7 @@ TEST_F(ScenarioProgram, RightClickOrEscCutsTheFirstLogoLeftClickOrEnterDoesNot) 
                     Sleep(300);
                     act(window);
                   },
-                  "logo1", 60000),
+                  "logo1"),
               0);
     const std::vector<TracedStep> steps = ReadSteps(folder_);
     const TracedStep* wait = FindStep(steps, "logo1");
@@ -915,7 +917,7 @@ TEST_F(ScenarioProgram, IdleTitleTurnsWhiteForTheMovieAndItsExitButtonEndsTheGam
                     Sleep(300);
                   }
                 },
-                "title", 90000),
+                "title"),
             0);
   const std::vector<TracedStep> steps = ReadSteps(folder_);
   const TracedStep* title = FindStep(steps, "title");
