@@ -22,12 +22,6 @@ constexpr const char* kStartPlace = "fr_ad624";
 // Capture selection of the base and, through it, of its parts.
 constexpr uint32_t kSelectWithChildren = 2;
 
-uint32_t Clock() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 // Transparent black.
 void Clear(_FILESURFACE& surface) {
   surface.Fill(0);
@@ -166,9 +160,9 @@ int InfoWindow::TurnPage(int32_t date, int32_t weekday) {
   }
   DrawDate(date, weekday);
   const float centre = float(kPanelSize) / 2;
-  uint32_t last = Clock();
+  uint32_t last = GameClockNow();
   for (int32_t a = kPageTurnStartAlpha;;) {
-    const uint32_t now = Clock();
+    const uint32_t now = GameClockNow();
     if (now - last >= kPageTurnStepMs) {
       a -= kPageTurnAlphaStep;
       last = now;

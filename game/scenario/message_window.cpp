@@ -24,12 +24,6 @@ constexpr int32_t kGaugeFrameHeight = 16;
 constexpr int32_t kGaugeFrameCount = 4;
 constexpr uint32_t kGaugeFrameMs = 100;
 
-uint32_t Clock() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 int32_t WindowDensity() {
   const ConfigRecord* config = Records().config;
   return config ? config->windowDensity : 255;
@@ -149,7 +143,7 @@ void MessageWindow::ShowCursor(int32_t flag) {
 }
 
 void MessageWindow::BlinkCursor() {
-  const uint32_t now = Clock();
+  const uint32_t now = GameClockNow();
   if (!CursorStepDue(now, cursorLastStep_)) return;
   cursorFrame_ = NextCursorFrame(cursorFrame_);
   cursorLastStep_ = now;
@@ -175,7 +169,7 @@ int MessageWindow::AnimateSegments(int32_t to, _INPUTSTATE& input) {
   const bool rising = to > segments_;
   const int32_t step = rising ? 1 : -1;
   _FILESURFACE& bar = bar_.GetSurface();
-  uint32_t last = Clock() - kGaugeFrameMs;
+  uint32_t last = GameClockNow() - kGaugeFrameMs;
   for (int32_t segment = rising ? segments_ : segments_ - 1; segment != (rising ? to : to - 1); segment += step) {
     for (int32_t shown = 0; shown < kGaugeFrameCount;) {
       input.Poll();
@@ -183,7 +177,7 @@ int MessageWindow::AnimateSegments(int32_t to, _INPUTSTATE& input) {
         input.Reset();
         return 1;
       }
-      const uint32_t now = Clock();
+      const uint32_t now = GameClockNow();
       if (now - last >= kGaugeFrameMs) {
         const int32_t frame = rising ? shown : kGaugeFrameCount - 1 - shown;
         bar.Blit(kBarX - 2 + segment * kGaugeSegmentWidth, 0, kGaugeFrameWidth, kGaugeFrameHeight, &gaugeSheet_,

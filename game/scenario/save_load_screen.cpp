@@ -44,12 +44,6 @@ void SetText(_TEXTLAYER& layer, const char* text) {
   layer.GetSurface().DrawText(text, kPlainText, kTextColour, nullptr);
 }
 
-uint32_t Random() {
-  uint32_t random = 0;
-  if (Framework().timer) Framework().timer->GetRandom(&random);
-  return random;
-}
-
 void Pause() { Framework().timer->Sleep(kPressMs); }
 
 bool QuitRequested(_INPUTSTATE& input) {
@@ -413,10 +407,10 @@ Outcome ListRun::Confirm() {
   if (!save_ && !IsUsedSlot(summary)) return Outcome::Stay;
   const char* voice;
   if (save_) {
-    voice = PickSaveVoice(FindTopHeroine(context_, mainState), context_, Random());
+    voice = PickSaveVoice(FindTopHeroine(context_, mainState), context_, GameRandom());
   } else {
     const int32_t heroine = mainState == kMainStateTitle ? summary.topHeroine : FindTopHeroine(context_, mainState);
-    voice = PickLoadVoice(heroine, context_, mainState, *records_.persistent, Random());
+    voice = PickLoadVoice(heroine, context_, mainState, *records_.persistent, GameRandom());
   }
   PlaySystemVoice(scene_, voice);
   const int yes = ConfirmDialog(scene_, question, context_, 0);

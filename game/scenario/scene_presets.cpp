@@ -287,12 +287,6 @@ const char* const kMorningPictures[] = {"BG_07D0", "BG_27D0", "BG_31D0"};
 constexpr uint32_t kNightFlags[] = {4471, 4571, 4591};
 const char* const kChime = "SE056.wav";
 
-uint32_t Clock() {
-  uint32_t now = 0;
-  Framework().timer->GetClock(&now);
-  return now;
-}
-
 // The temp layer's alpha from FROM to TO by STEP a frame; skipping, a right
 // click or Esc, the close request and F12 end it there. 0 when the frame
 // pump failed.
@@ -315,10 +309,10 @@ int UncoverMorning(Scene& scene, _AUDIOCHANNEL& system, int32_t effectsVolume) {
   _INPUTSTATE& input = scene.inputRecord;
   _FILELAYER& layer = scene.tempLayer.Layer();
   int32_t volume = 0;
-  uint32_t last = Clock();
+  uint32_t last = GameClockNow();
   for (int32_t alpha = 255; alpha > 0; alpha -= kMorningStep) {
     layer.SetAlpha(alpha);
-    const uint32_t now = Clock();
+    const uint32_t now = GameClockNow();
     if (now - last >= kVolumeRiseMs && volume < effectsVolume) {
       system.SetVolume(++volume);
       last = now;

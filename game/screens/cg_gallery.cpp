@@ -62,12 +62,6 @@ constexpr int32_t kFirstLateEntry = 13;  // page 16's entries from here change a
 constexpr uint32_t kPressedMs = 150;
 constexpr int32_t kBlack = 0;
 
-uint32_t Draw() {
-  uint32_t draw = 0;
-  Framework().timer->GetRandom(&draw);
-  return draw;
-}
-
 class CgGallery {
  public:
   CgGallery(Scene& scene, ScriptContext& context, _FILELAYER& base)
@@ -155,7 +149,7 @@ class CgGallery {
   }
 
   void Greet() {
-    const GalleryVoicePick pick = PickGalleryVoice(Persistent(), records_.message->lastHeroine, Draw());
+    const GalleryVoicePick pick = PickGalleryVoice(Persistent(), records_.message->lastHeroine, GameRandom());
     if (pick.complete) {
       Persistent().word[kGalleryCompleteWord] = 1;
       context_.SetInt(kScriptFlag, kGalleryCompleteFlag, 1);

@@ -32,12 +32,6 @@ constexpr int32_t kFade = 10;
 constexpr uint32_t kPressedMs = 150;
 constexpr int32_t kBlack = 0;
 
-uint32_t Draw() {
-  uint32_t draw = 0;
-  Framework().timer->GetRandom(&draw);
-  return draw;
-}
-
 class ExtraScreen {
  public:
   ExtraScreen(Scene& scene, ScriptContext& context, _FILELAYER& base)
@@ -113,7 +107,7 @@ class ExtraScreen {
   void Greet() {
     PersistentFlags& persistent = *records_.persistent;
     const ExtraVoicePick pick =
-        PickExtraVoice(unlocks_, records_.message->lastHeroine, Draw(), persistent.word[kExtraCompleteWord]);
+        PickExtraVoice(unlocks_, records_.message->lastHeroine, GameRandom(), persistent.word[kExtraCompleteWord]);
     if (pick.complete) {
       persistent.word[kExtraCompleteWord] = 1;
       context_.SetInt(kScriptFlag, kExtraCompleteFlag, 1);

@@ -54,12 +54,6 @@ void TraceStep(const char* name) {
   if (ScenarioTrace* trace = Trace()) trace->Step(name);
 }
 
-uint32_t Draw() {
-  uint32_t draw = 0;
-  Framework().timer->GetRandom(&draw);
-  return draw;
-}
-
 class TitleScreen {
  public:
   TitleScreen(ScriptContext& context, Scene& scene)
@@ -143,7 +137,7 @@ class TitleScreen {
   void Greet() {
     GameStateRecord& state = *records_.state;
     const TitleVoiceInputs in{Framework().search->FindFile(kSystemDataFile, nullptr, kSearchDisk) != 0,
-                              state.titleVoicePlayed, records_.message->lastHeroine, Draw(),
+                              state.titleVoicePlayed, records_.message->lastHeroine, GameRandom(),
                               records_.persistent->word[kHeroineTenVoiceWord]};
     const TitleVoicePick pick = PickTitleVoice(in);
     if (pick.firstRun) state.titleVoicePlayed = 1;
@@ -247,7 +241,7 @@ class TitleScreen {
     if (!IsHeroine(last)) {
       for (uint32_t h = 0; h < kHeroineUnlockWords; ++h) persistent.word[h] = flags.Get(kFirstHeroineUnlockFlag + h);
     }
-    const char* voice = PickFarewellVoice(last, persistent.word, Draw());
+    const char* voice = PickFarewellVoice(last, persistent.word, GameRandom());
     PullPersistentFlags(persistent, flags);
     PlayFarewell(scene_, context_, voice);
     Framework().signal->Raise(1);

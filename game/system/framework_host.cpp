@@ -10,3 +10,9 @@ uint32_t GameClockNow() {
   Framework().timer->GetClock(&now);
   return now;
 }
+
+uint32_t GameRandom() {
+  uint32_t value = 0;
+  if (Framework().timer) Framework().timer->GetRandom(&value);
+  return value;
+}

@@ -43,3 +43,5 @@ FrameworkHost& Framework();
 
 // The game clock in milliseconds.
 uint32_t GameClockNow();
+// A value of the host's random generator; 0 without a timer service.
+uint32_t GameRandom();
