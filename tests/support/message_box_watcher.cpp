@@ -44,11 +44,15 @@ void MessageBoxWatcher::Poll() {
           if (std::string(className) != "#32770") return TRUE;
           const std::string title = WindowText(window);
           if (title.rfind(kTitlePrefix, 0) != 0) return TRUE;
+          // A box is shown once its dialog set-up has filled the text; until
+          // then it is looked at again on the next poll.
+          const HWND text = GetDlgItem(window, kMessageBoxTextId);
+          if (!IsWindowVisible(window) || text == nullptr) return TRUE;
           std::lock_guard lock(watcher->mutex_);
           auto& answered = watcher->answered_;
           if (std::find(answered.begin(), answered.end(), window) != answered.end()) return TRUE;
           answered.push_back(window);
-          watcher->boxes_.push_back({title, WindowText(GetDlgItem(window, kMessageBoxTextId))});
+          watcher->boxes_.push_back({title, WindowText(text)});
           PostMessageA(window, WM_COMMAND, MAKEWPARAM(watcher->button_.load(), BN_CLICKED), 0);
           return TRUE;
         },
