@@ -1,0 +1,7 @@
+#pragma once
+// The in-game menu's confirm and cancel sounds on the system-voice channel.
+class _AUDIOCHANNEL;
+
+// "SYS_SE01.wav" when CONFIRM, else "SYS_SE02.wav", at the configured effects
+// volume, replacing what the channel plays; 1 when the audio update answered 0.
+int PlayMenuSe(_AUDIOCHANNEL& channel, bool confirm);
