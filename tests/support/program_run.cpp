@@ -70,8 +70,10 @@ void CopyInto(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::create_directories(fs::path(to).parent_path(), error);
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  EXPECT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
+  // The system's copy: the library's copy_file takes every two files here
+  // for the same one and leaves an existing TO unchanged without an error.
+  EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE)) << "cannot copy " << from << " to " << to << ": error "
+                                                          << GetLastError();
 }
 
 void CopyDistribution(const std::string& to) {

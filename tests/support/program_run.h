@@ -30,7 +30,8 @@ std::string TestBinFolder();
 // trailing backslash.
 std::string MakeProgramFolder(const std::string& name);
 
-// Copies FROM to TO, making TO's folders; fails the current test on error.
+// Copies FROM to TO (replacing it), making TO's folders; fails the current
+// test on error.
 void CopyInto(const std::string& from, const std::string& to);
 
 // Copies the built program's folder tree (DistFolder()) into TO (with a

@@ -22,107 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "script/assembler/source_assembler.h"
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
+#include "tests/support/trace_run.h"
 #include "tests/support/window_input.h"
 
 namespace {
 
 using namespace testsupport;
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct TracedCommand {
-  int32_t id;
-  uint32_t frame;
-  uint32_t ms;
-  std::map<uint32_t, int32_t> registers;
-};
-
-// The game commands of the trace in FOLDER.
-std::vector<TracedCommand> ReadTrace(const std::string& folder) {
-  std::vector<TracedCommand> commands;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("C ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
-    TracedCommand command{};
-    fields >> command.id >> command.frame >> command.ms;
-    for (std::string item; fields >> item;) {
-      const size_t equals = item.find('=');
-      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
-    }
-    commands.push_back(command);
-  }
-  return commands;
-}
-
-// The game clock at each pumped frame of the trace in FOLDER, by frame number.
-std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
-  std::map<uint32_t, uint32_t> clocks;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("F ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
-    uint32_t frame = 0, ms = 0;
-    if (fields >> frame >> ms) clocks[frame] = ms;
-  }
-  return clocks;
-}
-
-// The longest time between two frames pumped from frame FROM to frame TO.
-uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to) {
-  uint32_t longest = 0;
-  for (auto at = clocks.lower_bound(from); at != clocks.end() && std::next(at) != clocks.end(); ++at) {
-    if (std::next(at)->first > to) break;
-    longest = std::max(longest, std::next(at)->second - at->second);
-  }
-  return longest;
-}
-
-struct TracedStep {
-  std::string name;
-  uint32_t frame;
-  uint32_t ms;
-};
-
-// The title phase's steps of the trace in FOLDER.
-std::vector<TracedStep> ReadSteps(const std::string& folder) {
-  std::vector<TracedStep> steps;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("S ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
-    TracedStep step{};
-    fields >> step.frame >> step.ms;
-    fields.get();
-    std::getline(fields, step.name);
-    steps.push_back(step);
-  }
-  return steps;
-}
-
-// The first step NAME at or after index FROM.
-const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from = 0) {
-  for (size_t i = from; i < steps.size(); ++i)
-    if (steps[i].name == name) return &steps[i];
-  return nullptr;
-}
-
 class ScenarioProgram : public ::testing::Test {
  protected:
   void Stage(const std::string& name, const std::string& script) {
-    folder_ = MakeProgramFolder("scenario_" + name);
-    CopyInto(TestBinFolder() + "trace_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
-    CopyDistribution(folder_);
-    const SourceResult assembled = AssembleSource(script);
-    ASSERT_EQ(assembled.error, "");
-    std::ofstream(folder_ + "SYSINIT.MES", std::ios::binary)
-        .write(reinterpret_cast<const char*>(assembled.image.data()), std::streamsize(assembled.image.size()));
+    folder_ = StageTraceProgram("scenario_" + name, script);
   }
 
   void SetVariables(const char* autoSpeed, const char* registers, const char* captureCommand = nullptr) {
@@ -145,11 +57,8 @@ class ScenarioProgram : public ::testing::Test {
   }
 
   std::vector<TracedCommand> Commands() { return ReadTrace(folder_); }
-  // The first command ID at or after index FROM.
   const TracedCommand* Find(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0) {
-    for (size_t i = from; i < commands.size(); ++i)
-      if (commands[i].id == id) return &commands[i];
-    return nullptr;
+    return FindCommand(commands, id, from);
   }
 
   bool SaveExists(const char* name) {
@@ -264,15 +173,6 @@ stop
   EXPECT_EQ(commands[9].id, 23);
 }
 
-// Each visible window of the game process.
-BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  auto* list = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(windows);
-  if (process == list->first && IsWindowVisible(window)) list->second.push_back(window);
-  return TRUE;
-}
-
 int32_t Word(const std::vector<uint8_t>& body, size_t index) {
   int32_t value = 0;
   if (4 + 4 * index + 4 <= body.size()) std::memcpy(&value, body.data() + 4 + 4 * index, 4);
@@ -282,77 +182,6 @@ int32_t Word(const std::vector<uint8_t>& body, size_t index) {
 // Flag n is bit 7 - n % 8 of byte n / 8.
 int Bit(const std::vector<uint8_t>& body, size_t index) {
   return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
-}
-
-// The colours of the screen in the window's client area at POINTS, read
-// from the display while the game runs.
-std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
-  std::vector<COLORREF> colours;
-  HDC screen = GetDC(nullptr);
-  for (POINT at : points) {
-    ClientToScreen(window, &at);
-    colours.push_back(GetPixel(screen, at.x, at.y));
-  }
-  ReleaseDC(nullptr, screen);
-  return colours;
-}
-
-// Waits until the colour at the point AT of the window's client area has
-// changed from BEFORE and then held for three reads, 100 ms apart, or
-// until READS reads have passed; true when it came to rest changed.
-bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300) {
-  COLORREF last = before;
-  for (int held = 0; reads-- > 0;) {
-    Sleep(100);
-    const COLORREF now = ScreenColours(window, {at}).front();
-    held = now != before && now == last ? held + 1 : 0;
-    if (held == 3) return true;
-    last = now;
-  }
-  return false;
-}
-
-// Presses KEY and waits until the dialog it opens has zoomed to rest over the
-// point AT.
-void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
-  const COLORREF before = ScreenColours(window, {at}).front();
-  PressKey(key);
-  WaitForChangeToRest(window, at, before);
-  Sleep(200);
-}
-
-// The Yes button of the quit dialog.
-constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
-
-// Runs the game in FOLDER and hands its window to ACT once the first game
-// command ran (or the title phase's step READY); the run must then end by
-// itself within WAITMS, which only bounds a hung run: a loaded machine can
-// take a minute for the fades and the title that end a run. Answers the exit
-// code.
-int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready = nullptr,
-                  DWORD waitMs = 180000) {
-  const std::string program = folder + "marquell.exe";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + program + "\"";
-  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.c_str(), &startup, &process));
-  auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
-  for (int i = 0; i < 3600 && !started(); ++i) Sleep(50);
-  EXPECT_TRUE(started());
-  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-  EXPECT_EQ(windows.second.size(), 1u);
-  if (windows.second.size() == 1) act(windows.second[0]);
-  const bool ended = WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
-  EXPECT_TRUE(ended);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return int32_t(code);
 }
 
 // The folder of the run that ClickChipUntilTheScriptGoesOn acts on.
@@ -753,7 +582,6 @@ TEST_F(ScenarioProgram, EscSkipsTheOpeningAndF12AsksWhetherToQuit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage(c.name, "command 29\ncommand 26\ncommand 23\nstop\n");
-    ASSERT_TRUE(DeleteFileA((folder_ + "OPENING.mpg").c_str()));
     CopyInto(TestBinFolder() + "movies\\long_opening.mpg", folder_ + "OPENING.mpg");
     SetVariables(nullptr, "");
     EXPECT_EQ(RunActing(folder_, c.act), 0);

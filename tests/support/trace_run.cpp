@@ -1,0 +1,164 @@
+#include "tests/support/trace_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "script/assembler/source_assembler.h"
+#include "tests/support/program_run.h"
+#include "tests/support/window_input.h"
+
+namespace testsupport {
+namespace {
+
+// Each visible window of the game process.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  auto* list = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(windows);
+  if (process == list->first && IsWindowVisible(window)) list->second.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<TracedCommand> ReadTrace(const std::string& folder) {
+  std::vector<TracedCommand> commands;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("C ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    TracedCommand command{};
+    fields >> command.id >> command.frame >> command.ms;
+    for (std::string item; fields >> item;) {
+      const size_t equals = item.find('=');
+      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
+    }
+    commands.push_back(command);
+  }
+  return commands;
+}
+
+std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
+  std::map<uint32_t, uint32_t> clocks;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("F ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    uint32_t frame = 0, ms = 0;
+    if (fields >> frame >> ms) clocks[frame] = ms;
+  }
+  return clocks;
+}
+
+uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to) {
+  uint32_t longest = 0;
+  for (auto at = clocks.lower_bound(from); at != clocks.end() && std::next(at) != clocks.end(); ++at) {
+    if (std::next(at)->first > to) break;
+    longest = std::max(longest, std::next(at)->second - at->second);
+  }
+  return longest;
+}
+
+std::vector<TracedStep> ReadSteps(const std::string& folder) {
+  std::vector<TracedStep> steps;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("S ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    TracedStep step{};
+    fields >> step.frame >> step.ms;
+    fields.get();
+    std::getline(fields, step.name);
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from) {
+  for (size_t i = from; i < steps.size(); ++i)
+    if (steps[i].name == name) return &steps[i];
+  return nullptr;
+}
+
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {
+  std::vector<COLORREF> colours;
+  HDC screen = GetDC(nullptr);
+  for (POINT at : points) {
+    ClientToScreen(window, &at);
+    colours.push_back(GetPixel(screen, at.x, at.y));
+  }
+  ReleaseDC(nullptr, screen);
+  return colours;
+}
+
+bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads) {
+  COLORREF last = before;
+  for (int held = 0; reads-- > 0;) {
+    Sleep(100);
+    const COLORREF now = ScreenColours(window, {at}).front();
+    held = now != before && now == last ? held + 1 : 0;
+    if (held == 3) return true;
+    last = now;
+  }
+  return false;
+}
+
+void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
+  const COLORREF before = ScreenColours(window, {at}).front();
+  PressKey(key);
+  WaitForChangeToRest(window, at, before);
+  Sleep(200);
+}
+
+int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {
+  const std::string program = folder + "marquell.exe";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + program + "\"";
+  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.c_str(), &startup, &process));
+  auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
+  for (int i = 0; i < 3600 && !started(); ++i) Sleep(50);
+  EXPECT_TRUE(started());
+  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows.second.size(), 1u);
+  if (windows.second.size() == 1) act(windows.second[0]);
+  const bool ended = WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  EXPECT_TRUE(ended);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int32_t(code);
+}
+
+const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from) {
+  for (size_t i = from; i < commands.size(); ++i)
+    if (commands[i].id == id) return &commands[i];
+  return nullptr;
+}
+
+std::string StageTraceProgram(const std::string& name, const std::string& script) {
+  const std::string folder = MakeProgramFolder(name);
+  CopyInto(TestBinFolder() + "trace_modules\\kelvosys.dll", folder + "kelvosys.dll");
+  CopyDistribution(folder);
+  const SourceResult assembled = AssembleSource(script);
+  EXPECT_EQ(assembled.error, "");
+  std::ofstream(folder + "SYSINIT.MES", std::ios::binary)
+      .write(reinterpret_cast<const char*>(assembled.image.data()), std::streamsize(assembled.image.size()));
+  return folder;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,73 @@
+#pragma once
+// Runs of the real program with the test build of the game module, whose
+// trace ("trace.log" in the program folder) lists every pumped frame ("F
+// frame ms"), every game command with chosen registers ("C id frame ms
+// rN=value ...") and the title phase's named steps ("S frame ms name"); and
+// the screen reads and waits that tests act by while such a run goes on.
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+
+struct TracedCommand {
+  int32_t id;
+  uint32_t frame;
+  uint32_t ms;
+  std::map<uint32_t, int32_t> registers;
+};
+
+// The game commands of the trace in FOLDER.
+std::vector<TracedCommand> ReadTrace(const std::string& folder);
+// The first command ID at or after index FROM.
+const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0);
+// The game clock at each pumped frame of the trace in FOLDER, by frame number.
+std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder);
+// The longest time between two frames pumped from frame FROM to frame TO.
+uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to);
+
+struct TracedStep {
+  std::string name;
+  uint32_t frame;
+  uint32_t ms;
+};
+
+// The title phase's steps of the trace in FOLDER.
+std::vector<TracedStep> ReadSteps(const std::string& folder);
+// The first step NAME at or after index FROM.
+const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from = 0);
+
+// A program folder NAME with the distribution, the test build of the game
+// module and SCRIPT assembled as its "SYSINIT.MES"; answers its path with a
+// trailing backslash (fails the current test when the script does not
+// assemble).
+std::string StageTraceProgram(const std::string& name, const std::string& script);
+
+// The colours of the screen in the window's client area at POINTS, read
+// from the display while the game runs.
+std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points);
+// Waits until the colour at the point AT of the window's client area has
+// changed from BEFORE and then held for three reads, 100 ms apart, or
+// until READS reads have passed; true when it came to rest changed.
+bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300);
+// Presses KEY and waits until the dialog it opens has zoomed to rest over the
+// point AT.
+void PressAndWaitForDialog(HWND window, WORD key, POINT at);
+
+// The Yes button of the quit dialog.
+inline constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
+
+// Runs the game in FOLDER and hands its window to ACT once the first game
+// command ran (or the title phase's step READY); the run must then end by
+// itself within WAITMS, which only bounds a hung run: a loaded machine can
+// take a minute for the fades and the title that end a run. Answers the exit
+// code.
+int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready = nullptr,
+                  DWORD waitMs = 180000);
+
+}  // namespace testsupport
