@@ -23,6 +23,16 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
   return TRUE;
 }
 
+// The lines of the trace in FOLDER that begin with KIND and a space, without
+// that beginning.
+std::vector<std::string> TraceLines(const std::string& folder, char kind) {
+  std::vector<std::string> lines;
+  std::ifstream in(folder + "trace.log");
+  for (std::string line; std::getline(in, line);)
+    if (line.size() >= 2 && line[0] == kind && line[1] == ' ') lines.push_back(line.substr(2));
+  return lines;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -32,10 +42,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   std::vector<TracedCommand> commands;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("C ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
+  for (const std::string& line : TraceLines(folder, 'C')) {
+    std::istringstream fields(line);
     TracedCommand command{};
     fields >> command.id >> command.frame >> command.ms;
     for (std::string item; fields >> item;) {
@@ -49,10 +57,8 @@ std::vector<TracedCommand> ReadTrace(const std::string& folder) {
 
 std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
   std::map<uint32_t, uint32_t> clocks;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("F ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
+  for (const std::string& line : TraceLines(folder, 'F')) {
+    std::istringstream fields(line);
     uint32_t frame = 0, ms = 0;
     if (fields >> frame >> ms) clocks[frame] = ms;
   }
@@ -70,10 +76,8 @@ uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t fr
 
 std::vector<TracedStep> ReadSteps(const std::string& folder) {
   std::vector<TracedStep> steps;
-  std::ifstream in(folder + "trace.log");
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("S ", 0) != 0) continue;
-    std::istringstream fields(line.substr(2));
+  for (const std::string& line : TraceLines(folder, 'S')) {
+    std::istringstream fields(line);
     TracedStep step{};
     fields >> step.frame >> step.ms;
     fields.get();
@@ -117,6 +121,16 @@ void PressAndWaitForDialog(HWND window, WORD key, POINT at) {
   PressKey(key);
   WaitForChangeToRest(window, at, before);
   Sleep(200);
+}
+
+void FocusOnMovie(HWND window) {
+  SetForegroundWindow(window);
+  for (int reads = 0; reads < 300; ++reads) {
+    const COLORREF middle = ScreenColours(window, {{350, 300}}).front();
+    if (GetGValue(middle) > 150 && GetRValue(middle) < 60 && GetBValue(middle) < 60) break;
+    Sleep(100);
+  }
+  Sleep(300);
 }
 
 int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {

@@ -59,6 +59,12 @@ bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300
 // point AT.
 void PressAndWaitForDialog(HWND window, WORD key, POINT at);
 
+// Brings WINDOW to the front and waits until a movie of one green (the
+// middle bar of the demo's opening) shows in the middle of the screen: once
+// the white-out (about two seconds) has given way to the movie. The screen
+// is read every 100 ms, for 30 s at most.
+void FocusOnMovie(HWND window);
+
 // The Yes button of the quit dialog.
 inline constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
 

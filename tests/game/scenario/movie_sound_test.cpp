@@ -1,7 +1,8 @@
 // The opening movie's sound reaches the machine's output: while the movie
 // shows, the default recording device (the monitor of the sound server's
-// output under the test environment) hears the movie's 330 Hz tone, and
-// hears none of it from the same movie without its sound stream.
+// output under the test environment) hears the movie's 330 Hz tone well
+// above its neighbours, and none of it from the same movie without its
+// sound stream.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -76,13 +77,7 @@ std::vector<int16_t> recorded;
 // Once the movie's green fills the middle of the screen, the sound is
 // recorded; then Esc skips the rest of the movie.
 void RecordWhileTheMovieShows(HWND window) {
-  SetForegroundWindow(window);
-  for (int reads = 0; reads < 300; ++reads) {
-    const COLORREF middle = ScreenColours(window, {{350, 300}}).front();
-    if (GetGValue(middle) > 150 && GetRValue(middle) < 60 && GetBValue(middle) < 60) break;
-    Sleep(100);
-  }
-  Sleep(500);
+  FocusOnMovie(window);
   recorded = Record();
   PressKey(VK_ESCAPE);
 }
@@ -104,10 +99,12 @@ TEST(MovieSound, TheMoviesToneIsHeardOnTheOutput) {
     const double tone = ToneAmplitude(recorded, kToneHz);
     const double beside = ToneAmplitude(recorded, kToneHz * 1.5);
     if (c.heard) {
-      EXPECT_GT(tone, 0.01);
+      // A quiet machine hears about 0.015; a loaded one drops some of the
+      // stream's buffers.
+      EXPECT_GT(tone, 0.002);
       EXPECT_GT(tone, 10 * beside);
     } else {
-      EXPECT_LT(tone, 0.001);
+      EXPECT_LT(tone, 0.0005);
     }
   }
 }

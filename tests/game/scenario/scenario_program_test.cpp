@@ -536,18 +536,6 @@ TEST_F(ScenarioProgram, TheOpeningPlaysToTheStreamsEndOrEndsAtOnceWithoutIt) {
   }
 }
 
-// Once the white-out (about two seconds) has given way to the movie: the
-// screen is read every 100 ms until its middle shows the green bar.
-void FocusOnMovie(HWND window) {
-  SetForegroundWindow(window);
-  for (int reads = 0; reads < 300; ++reads) {
-    const COLORREF middle = ScreenColours(window, {{350, 300}}).front();
-    if (GetGValue(middle) > 150 && GetRValue(middle) < 60 && GetBValue(middle) < 60) break;
-    Sleep(100);
-  }
-  Sleep(300);
-}
-
 // Esc skips the opening. F12 pauses it and asks whether to quit: the Esc that
 // refuses also skips the movie, and the script goes on; Yes ends the game
 // before the script's next command. The opening here lasts 30 s: a script
