@@ -403,12 +403,14 @@ TEST_P(PageStepTest, AnswersAreHandled) {
   EXPECT_EQ(Run(), c.result);
   EXPECT_EQ(next_, c.actions.size());
   std::vector<std::string> calls;
-  for (const std::string& call : fake_.calls)
-    if (call.rfind(std::to_string(c.tab) + " ", 0) == 0 && call.find("gone") == std::string::npos)
-      calls.push_back(call);
+  for (const std::string& call : fake_.calls) {
+    if (call.rfind(std::to_string(c.tab) + " ", 0) == 0 && call.find("gone") == std::string::npos) calls.push_back(call);
+  }
   EXPECT_EQ(calls, c.calls);
   EXPECT_EQ(Register(164), c.menuResult);
-  if (c.result == 1) EXPECT_EQ(Records().message->waitKind, 0);
+  if (c.result == 1) {
+    EXPECT_EQ(Records().message->waitKind, 0);
+  }
   ExpectMenuGone();
 }
 
@@ -492,7 +494,9 @@ TEST_F(CommandMenuTest, SystemPageBackRestoresTheTabs) {
   video_.pumpFailsAfter = 240;
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(onPage[0], (std::pair<int32_t, int32_t>{396, 150}));
-  for (int32_t b = 1; b <= 5; ++b) EXPECT_EQ(onPage[b], (std::pair<int32_t, int32_t>{0, 180 + 30 * b})) << b;
+  // The mouse stayed where tab 6 was: on system button 5, lit.
+  for (int32_t b = 1; b <= 5; ++b)
+    EXPECT_EQ(onPage[b], (std::pair<int32_t, int32_t>{b == 5 ? 132 : 0, 180 + 30 * b})) << b;
   for (int32_t t = 1; t <= 6; ++t) EXPECT_EQ(after[t - 1], (std::pair<int32_t, int32_t>{0, 30 * (t - 1)})) << t;
   ExpectMenuGone();
 }
@@ -523,8 +527,9 @@ TEST_P(WindowButtonTest, ActWhileTheWindowIsShown) {
   EXPECT_EQ(Records().message->skipState, c.skipState);
   EXPECT_EQ(Records().message->autoMode, c.autoMode);
   std::vector<std::string> calls;
-  for (const std::string& call : fake_.calls)
+  for (const std::string& call : fake_.calls) {
     if (call.find("Hide") != std::string::npos || call.find("Restore") != std::string::npos) calls.push_back(call);
+  }
   EXPECT_EQ(calls, c.pageCalls);
   ExpectMenuGone();
 }
