@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/scenario/chip_select_rules.h"
 #include "game/scenario/game_phases.h"
