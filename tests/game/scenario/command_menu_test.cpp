@@ -501,6 +501,30 @@ TEST_F(CommandMenuTest, SystemPageBackRestoresTheTabs) {
   ExpectMenuGone();
 }
 
+// The system page's save button: the tabs hide while the list is open and
+// come back once it closes.
+TEST_F(CommandMenuTest, SystemPageSaveListHidesTheTabs) {
+  SetRegister(253, 720);
+  Play({{Tab(6)}, {Tab(3)}, Right()});
+  auto tabsShown = [&] {
+    int shown = 0;
+    for (int32_t t = 1; t <= 6; ++t) shown += Layer(TabName(t).c_str()).visible ? 1 : 0;
+    return shown;
+  };
+  int duringList = -1, after = -1;
+  video_.onUpdate = [&] {
+    if (video_.frames == 200) duringList = tabsShown();
+    if (video_.frames == 300) after = tabsShown();
+  };
+  video_.pumpFailsAfter = 320;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(next_, 3u);
+  EXPECT_EQ(duringList, 0);
+  EXPECT_EQ(after, 6);
+  EXPECT_EQ(Records().state->loadChosen, 0);
+  ExpectMenuGone();
+}
+
 // The message window's skip button switches skipping on (automatic
 // advance off) and off again; PgUp opens the history, around which the
 // open page hides and restores its objects; on the profiles page the window
@@ -540,6 +564,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"skip_on", {{WindowButton(1)}}, 2, 0, {}},
         WindowCase{"skip_on_and_off", {{WindowButton(1)}, {WindowButton(1)}}, 0, 0, {}},
         WindowCase{"history_on_items", {{Tab(5)}, {kAway, kInputPageUp}, Right()}, 0, 1, {"5 Hide", "5 Restore"}},
+        WindowCase{"save_list_on_items", {{Tab(5)}, {WindowButton(4)}, Right()}, 0, 1, {"5 Hide", "5 Restore"}},
         // The map page leaves the window's buttons alone.
         WindowCase{"buttons_inert_on_map", {{Tab(4)}, {WindowButton(1)}}, 0, 1, {}},
         WindowCase{"no_history_on_profiles", {{Tab(1)}, {kAway, kInputPageUp}}, 0, 1, {}}),
