@@ -297,7 +297,12 @@ int CommandMenu::Run() {
 int CommandMenu::CloseRequest() {
   if (Framework().signal->PollClose() != 0 && !input_.WasReleased(kInputF12) && !state_.closePending) return kGoOn;
   state_.closePending = 0;
-  return ConfirmQuit(scene_, context_) ? 0 : kGoOn;
+  // The dialog polls the scene's record; the keys that answered it are not
+  // this frame's input.
+  const _INPUTSTATE frameInput = input_;
+  if (ConfirmQuit(scene_, context_)) return 0;
+  input_ = frameInput;
+  return kGoOn;
 }
 
 // The first of COUNT controls from FIRST (tab layers, or name buttons) under

@@ -88,6 +88,7 @@ constexpr Point Tab(int32_t t) { return {74, 162 + 30 * (t - 1) + 15}; }
 // Visit button b (0-10) once the buttons slid open.
 constexpr Point Name(int32_t b) { return {80 * (b % 2) + 40, 192 + 30 * (b / 2) + 15}; }
 constexpr Point kDialogYes{322, 293};
+constexpr Point kDialogNo{322 + 156, 293};
 constexpr Point WindowButton(int32_t k) { return {729, 468 + 9 + 30 * (k - 1) + 12}; }
 constexpr Point kAway{500, 100};
 
@@ -111,8 +112,10 @@ class CommandMenuTest : public scenariotest::ScenarioTest {
     video_.pictures["ch_rc_bp.MCG"] = CodedPicture(9, 96, 51);
     video_.pictures["fr_rc001.MCG"] = CodedPicture(11, 656, 236);
     MemoryPicture dialogMap{294, 24, std::vector<uint32_t>(294 * 24, 0xFF000000)};
-    for (int32_t y = 0; y < 24; ++y)
+    for (int32_t y = 0; y < 24; ++y) {
       for (int32_t x = 0; x < 138; ++x) dialogMap.pixels[size_t(y) * 294 + x] = 0xFF000000 | ClickRegionColour(1);
+      for (int32_t x = 156; x < 294; ++x) dialogMap.pixels[size_t(y) * 294 + x] = 0xFF000000 | ClickRegionColour(2);
+    }
     video_.pictures["chk_clm.MCG"] = dialogMap;
     // The message window's four buttons, at (689, 477) and below on the screen.
     MemoryPicture buttonMap{800, 132, std::vector<uint32_t>(800 * 132, 0xFF000000)};
@@ -479,6 +482,34 @@ TEST_P(SystemPageTest, TitleAndQuit) {
 INSTANTIATE_TEST_SUITE_P(System, SystemPageTest,
                          ::testing::Values(SystemCase{"title", 4, 1, kMainStateTitle},
                                            SystemCase{"quit", 5, 0, kMainStateLeave}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The close request asks whether to quit: Yes ends the menu with 0, No
+// leaves it open (here for a rest).
+struct CloseCase {
+  const char* name;
+  std::vector<Action> actions;
+  int result;
+  int32_t menuResult;
+};
+class CloseRequestTest : public CommandMenuTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseRequestTest, AsksWhetherToQuit) {
+  const CloseCase& c = GetParam();
+  SetRegister(253, 720);
+  SetRegister(174, 0);
+  SetRegister(164, 0);
+  services_.closeAtFrame = 40;
+  Play(c.actions);
+  EXPECT_EQ(Run(), c.result);
+  EXPECT_EQ(next_, c.actions.size());
+  EXPECT_EQ(Register(164), c.menuResult);
+  ExpectMenuGone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, CloseRequestTest,
+                         ::testing::Values(CloseCase{"quit", {{kDialogYes}}, 0, 0},
+                                           CloseCase{"go_on", {{kDialogNo}, {Tab(2)}}, 1, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The system page's back action brings the six tabs back in their looks.
