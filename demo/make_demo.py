@@ -107,6 +107,8 @@ def label_picture(draw, entry, height):
 
 
 def draw_picture(entry):
+    if entry.layout == "menu-sheet":
+        return draw_menu_sheet(entry)
     width, height = entry.dimensions()
     image = Image.new("RGBA", (width, height), family_colour(entry.name))
     draw = ImageDraw.Draw(image)
@@ -128,6 +130,34 @@ def draw_picture(entry):
                 number = str(row * cols + col)
                 shadowed_text(draw, (box[2] - 6 * len(number) - 2, box[3] - 12), number)
     label_picture(draw, entry, height)
+    return image
+
+
+MENU_LOOKS = "NHUP"  # normal, hover, unavailable, pressed
+MENU_TABS = ["profiles", "rest", "visit", "map", "items", "system", "rest (eve)",
+             "load", "save", "config", "title", "quit"]
+
+
+def draw_menu_sheet(entry):
+    """The in-game menu's tab sheet: 132x30 tab cells in four looks at x 0
+    (tabs 1-6, the evening rest row, system buttons 1-5), then 80x30 name
+    cells in four looks at x 528 (names 1-16, the blank name at row 16)."""
+    width, height = entry.dimensions()
+    if width < 4 * 132 + 4 * 80 or height < 17 * 30:
+        entry.fail("the menu sheet is at least 848x510")
+    image = Image.new("RGBA", (width, height), family_colour(entry.name))
+    draw = ImageDraw.Draw(image)
+    shades = [(70, 90, 150), (110, 140, 220), (90, 90, 90), (200, 120, 60)]
+    for look, shade in enumerate(shades):
+        for row, tab in enumerate(MENU_TABS):
+            box = (132 * look, 30 * row, 132 * look + 131, 30 * row + 29)
+            draw.rectangle(box, fill=shade + (255,), outline=(255, 255, 255, 255))
+            shadowed_text(draw, (box[0] + 4, box[1] + 9), f"{tab} {MENU_LOOKS[look]}")
+        for row in range(17):
+            box = (528 + 80 * look, 30 * row, 528 + 80 * look + 79, 30 * row + 29)
+            draw.rectangle(box, fill=shade + (255,), outline=(255, 255, 255, 255))
+            text = "--" if row == 16 else f"name {row + 1}"
+            shadowed_text(draw, (box[0] + 4, box[1] + 9), f"{text} {MENU_LOOKS[look]}")
     return image
 
 

@@ -9,6 +9,13 @@ inline constexpr uint32_t kFirstHeroineRegister = 101;  // 101-115, one per hero
 inline constexpr uint32_t kConditionValueRegister = 161;  // 0-100
 inline constexpr uint32_t kMoneyRegister = 162;
 inline constexpr uint32_t kStoreValueRegister = 163;
+inline constexpr uint32_t kMenuResultRegister = 164;   // the in-game menu's action
+inline constexpr uint32_t kMenuPlaceRegister = 165;    // the current or chosen place, 0-18
+inline constexpr uint32_t kMenuVisitRegister = 166;    // the heroine visited last
+inline constexpr uint32_t kMenuProfileRegister = 167;  // the heroine whose profile was opened
+inline constexpr uint32_t kMenuItemRegister = 168;     // the item used
+inline constexpr uint32_t kDayPartRegister = 172;      // 0 first, 1 second, 2 evening
+inline constexpr uint32_t kDayActionsRegister = 174;   // actions taken in this day part
 inline constexpr uint32_t kStartModeRegister = 202;
 inline constexpr uint32_t kChoiceMadeRegister = 252;    // the picked choice, 0-2
 inline constexpr uint32_t kDateRegister = 253;          // MMDD
@@ -24,6 +31,7 @@ inline constexpr uint32_t kMessageReadFlag = 301;
 inline constexpr uint32_t kClearedByCommandFlag = 302;  // game command 26 clears it
 inline constexpr uint32_t kCentredMessageFlag = 303;
 inline constexpr uint32_t kUnloggedMessageFlag = 305;
+inline constexpr uint32_t kVisitBlockedFlag = 2331;  // visit target 14 shows its blocked name
 inline constexpr uint32_t kOpeningMovieFlag = 4471;  // a picture unlock: the opening was played
 
 // String slots.
