@@ -148,6 +148,24 @@ TEST_F(ProfilesPageTest, NameButtonsShowTheirUnlocks) {
   }
   EXPECT_TRUE(video_.HiddenItself("FRM_PROFILEBASE"));
   EXPECT_TRUE(video_.HiddenItself("FRM_PROFILEDATA"));
+  EXPECT_EQ(Rects("FRM_PROFILEDATA").front().bottom, 188);
+  // The page's objects under their panels.
+  const struct {
+    const char* name;
+    const char* parent;  // null: none
+    float x, y;
+  } places[] = {
+      {"FRM_PROFILEBASE", nullptr, 134, 475},         {"FRM_PROFILECO", "FRM_PROFILEBASE", 12, 5},
+      {"FRM_PROBASETEXT", "FRM_PROFILEBASE", 26, 10}, {"FRM_PROFILEDATA", nullptr, 552, 106},
+      {"FRM_PROFDATEXT1", "FRM_PROFILEDATA", 50, 38}, {"FRM_PROFDATEXT4", "FRM_PROFILEDATA", 50, 128},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    const LayerInfo info = Info(place.name);
+    EXPECT_EQ(info.parent, place.parent ? Info(place.parent).number : 0);
+    EXPECT_EQ(info.position[0], place.x);
+    EXPECT_EQ(info.position[1], place.y);
+  }
   // A click on a locked name or beside the buttons does nothing.
   const int frames = video_.frames;
   EXPECT_EQ(ClickName(2), MenuStep::kStay);
