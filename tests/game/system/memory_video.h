@@ -189,7 +189,11 @@ class MemoryVideo final : public _ISurface,
     record->hidden = flags ? 0 : kLayerHiddenSelf;
     return 0;
   }
-  int SetSourceRect(uint32_t number, const SurfaceRect*) override { return Record(number) ? 0 : -1; }
+  int SetSourceRect(uint32_t number, const SurfaceRect* rect) override {
+    if (!Record(number)) return -1;
+    sourceRects[number].push_back(rect ? *rect : SurfaceRect{-1, -1, -1, -1});
+    return 0;
+  }
   int SetBlendMode(uint32_t number, int32_t mode) override {
     LayerRecord* record = Record(number);
     if (!record) return -1;
@@ -379,6 +383,7 @@ class MemoryVideo final : public _ISurface,
   std::vector<int> lockModes;
   uint32_t lastColour = 0;
   std::map<uint32_t, uint32_t> colours;  // the last SetColour of each layer
+  std::map<uint32_t, std::vector<SurfaceRect>> sourceRects;  // each layer's in turn; null as all -1
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
