@@ -9,6 +9,8 @@ inline constexpr uint32_t kFirstHeroineRegister = 101;  // 101-115, one per hero
 inline constexpr uint32_t kConditionValueRegister = 161;  // 0-100
 inline constexpr uint32_t kMoneyRegister = 162;
 inline constexpr uint32_t kStoreValueRegister = 163;
+inline constexpr uint32_t kMenuResultRegister = 164;  // the in-game menu's action
+inline constexpr uint32_t kMenuItemRegister = 168;    // the item used
 inline constexpr uint32_t kStartModeRegister = 202;
 inline constexpr uint32_t kChoiceMadeRegister = 252;    // the picked choice, 0-2
 inline constexpr uint32_t kDateRegister = 253;          // MMDD
@@ -17,6 +19,9 @@ inline constexpr uint32_t kMessageFontSizeRegister = 506;  // 0 means 24
 inline constexpr uint32_t kReplayHeroineRegister = 507;    // the replayed heroine, 1-15
 inline constexpr uint32_t kReplaySceneRegister = 509;      // the gallery's replayed scene, 1-12
 inline constexpr uint32_t kUnsyncedVoiceRegister = 561;
+
+// Menu result codes in register 164.
+inline constexpr int32_t kMenuResultItem = 4;
 
 // Flags.
 inline constexpr uint32_t kFirstChoiceOmittedFlag = 213;  // 213-215 leave out choice 1-3

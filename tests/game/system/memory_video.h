@@ -189,7 +189,11 @@ class MemoryVideo final : public _ISurface,
     record->hidden = flags ? 0 : kLayerHiddenSelf;
     return 0;
   }
-  int SetSourceRect(uint32_t number, const SurfaceRect*) override { return Record(number) ? 0 : -1; }
+  int SetSourceRect(uint32_t number, const SurfaceRect* rect) override {
+    if (!Record(number)) return -1;
+    if (rect) sourceRects[number] = *rect;
+    return 0;
+  }
   int SetBlendMode(uint32_t number, int32_t mode) override {
     LayerRecord* record = Record(number);
     if (!record) return -1;
@@ -382,6 +386,7 @@ class MemoryVideo final : public _ISurface,
   uint32_t lastKey = 0;
   int32_t frameOffset[2] = {};
   std::vector<float> scales;
+  std::map<uint32_t, SurfaceRect> sourceRects;  // the last one set, by layer number
   std::vector<std::pair<int32_t, uint32_t>> brightness;  // level, colour of each SetBrightness
   std::map<uint32_t, float> turns;  // the last angle about the vertical axis of each layer
   int frames = 0;
