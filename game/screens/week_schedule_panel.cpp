@@ -12,7 +12,8 @@ constexpr char kPanelName[] = "FRM_ITEMSCDL";
 WeekPlanJobs ReadWeekPlan(const ScriptContext& context) {
   WeekPlanJobs plan{};
   for (int32_t row = 0; row < kStaffRows; ++row)
-    for (int32_t d = 0; d < kWeekDays; ++d) context.GetInt(kScriptRegister, ShiftRegisters::WeekPlan(row, d), &plan.job[row][d]);
+    for (int32_t d = 0; d < kWeekDays; ++d)
+      context.GetInt(kScriptRegister, ShiftRegisters::WeekPlan(row, d), &plan.job[row][d]);
   return plan;
 }
 
@@ -27,8 +28,11 @@ WeekSchedulePanel::WeekSchedulePanel(const MenuShared& shared)
     surface.LoadImageRect(0, kScheduleUpperHeight, kScheduleWidth, kScheduleLowerHeight, "fr_bs002", 0, 0);
 
   _FILESURFACE digits("fr_bs003"), plates("fr_bs005"), cells("fr_bs006");
-  for (const ScheduleBlit& b : WeekScheduleBlits(shared.date, shared.weekday, shared.snapshot, ReadWeekPlan(shared.context))) {
-    _FILESURFACE* sheet = b.sheet == ScheduleSheet::kDigits ? &digits : b.sheet == ScheduleSheet::kNamePlates ? &plates : &cells;
+  const WeekPlanJobs plan = ReadWeekPlan(shared.context);
+  for (const ScheduleBlit& b : WeekScheduleBlits(shared.date, shared.weekday, shared.snapshot, plan)) {
+    _FILESURFACE* sheet = b.sheet == ScheduleSheet::kDigits       ? &digits
+                          : b.sheet == ScheduleSheet::kNamePlates ? &plates
+                                                                  : &cells;
     surface.Blit(b.x, b.y, b.w, b.h, sheet, b.sourceX, b.sourceY);
   }
 
