@@ -23,9 +23,9 @@ using screentest::Coded;
 using screentest::CodedPicture;
 using screentest::CopyingRenderer;
 
-// Picture tags; the faces are opaque (tag 0xFF) because they are blended.
+// Picture tags.
 constexpr uint32_t kTownTag = 1, kSecondTag = 2, kMarkerTag = 3, kPlaceTag = 4, kSwitchTag = 5, kFrameTag = 6,
-                   kMoodTag = 7, kSceneTag = 8, kTabTag = 9, kFaceTag = 0xFF;
+                   kMoodTag = 7, kSceneTag = 8, kTabTag = 9;
 constexpr char kSceneBackground[] = "BG_TEST";
 
 struct Rect {
@@ -44,6 +44,28 @@ MemoryPicture ClickMap(const std::vector<Rect>& rects) {
 struct Point {
   int32_t x, y;
 };
+// The faces are blended, which may lose a step of each channel: their opaque
+// pixels name the 64-pixel row band, x and the row within the band in
+// channels three or more steps apart.
+uint32_t FacePixel(int32_t x, int32_t y) {
+  return 0xFF000000 | uint32_t(y / 64 * 12) << 16 | uint32_t(x * 3) << 8 | uint32_t(y % 64 * 3);
+}
+
+MemoryPicture FaceSheet() {
+  MemoryPicture picture{64, 1070, {}};
+  for (int32_t y = 0; y < picture.height; ++y)
+    for (int32_t x = 0; x < picture.width; ++x) picture.pixels.push_back(FacePixel(x, y));
+  return picture;
+}
+
+bool NearColour(uint32_t got, uint32_t expected) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = int(got >> shift & 0xFF), b = int(expected >> shift & 0xFF);
+    if (a < b - 1 || a > b + 1) return false;
+  }
+  return true;
+}
+
 Point OnPlace(int32_t place) { return {PlaceMarkerAt(place).x + 10, PlaceMarkerAt(place).y + 10}; }
 constexpr Point kOnSwitch{30, 260};
 constexpr Point kOnBack{490, 240};
@@ -62,7 +84,7 @@ class MapPageTest : public scenariotest::ScenarioTest {
     pictures["fr_mv005.MCG"] = CodedPicture(kMarkerTag, 336, 1248);
     pictures["fr_mv002.MCG"] = CodedPicture(kPlaceTag, 712, 1056);
     pictures["fr_mv004.MCG"] = CodedPicture(kSwitchTag, 432, 30);
-    pictures["fr_mv006.MCG"] = CodedPicture(kFaceTag, 64, 1070);
+    pictures["fr_mv006.MCG"] = FaceSheet();
     pictures["fr_mv007.MCG"] = CodedPicture(kFrameTag, 72, 72);
     pictures["BG_TEST.MCG"] = CodedPicture(kSceneTag, 800, 600);
     pictures["fr_ac001.MCG"] = CodedPicture(kTabTag, 848, 510);
@@ -224,11 +246,11 @@ TEST_F(MapPageTest, FramedFacesAndTheSpecialMark) {
   auto page = Build(0, {{3, 2}, {2, 5}, {17, 17}});
   ASSERT_EQ(page->Open(), 1);
   EXPECT_EQ(Marks(158, 282), Coded(kFrameTag, 0, 0));
-  EXPECT_EQ(Marks(162 + 3, 284 + 5) & 0xFFFFFF, Coded(kFaceTag, 3, 64 + 5) & 0xFFFFFF);
+  EXPECT_PRED2(NearColour, Marks(162 + 3, 284 + 5), FacePixel(3, 64 + 5));
   EXPECT_EQ(Marks(334, 421), Coded(kMoodTag, 94, 170));
   ASSERT_EQ(page->Click(kOnSwitch.x, kOnSwitch.y), MenuStep::kStay);
   EXPECT_EQ(Marks(334, 421) >> 24, 0u);
-  EXPECT_EQ(Marks(310 + 26 + 1, 1) & 0xFFFFFF, Coded(kFaceTag, 1, 1025) & 0xFFFFFF);
+  EXPECT_EQ(Marks(310 + 26 + 1, 1), FacePixel(1, 1025));
 }
 
 struct LeaveCase {
