@@ -306,6 +306,20 @@ TEST_F(MapPageTest, BackStepsToTheTownMapThenToTheTabs) {
   EXPECT_EQ(Get(kMenuResultRegister), 0);
 }
 
+// When the frame pump fails while a button shows pressed, the program ends
+// and nothing is chosen.
+TEST_F(MapPageTest, FailingPumpEndsTheMenuWithoutAChoice) {
+  for (const Point click : {OnPlace(1), kOnSwitch}) {
+    auto page = Build(0);
+    ASSERT_EQ(page->Open(), 1);
+    video_.pumpFailsAfter = video_.frames;
+    EXPECT_EQ(page->Click(click.x, click.y), MenuStep::kQuit) << click.x;
+    EXPECT_EQ(Get(kCurrentPlaceRegister), 0);
+    EXPECT_EQ(Get(kMenuResultRegister), 0);
+    video_.pumpFailsAfter = 1 << 30;
+  }
+}
+
 // The switch lights under the mouse and goes back to normal when left.
 TEST_F(MapPageTest, SwitchButtonHover) {
   auto page = Build(0);
