@@ -36,7 +36,7 @@ class MapPage final : public MenuPage {
         frame_(kMarkFrameSheet) {
     int32_t stored[kMapPlaces + 1] = {};
     for (int32_t p = 1; p <= kMapPlaces; ++p) stored[p] = Register(kPlaceMarkRegister + uint32_t(p));
-    places_ = ReadMapPlaces(shared.snapshot, stored, Register(kCurrentPlaceRegister));
+    places_ = ReadMapPlaces(shared.snapshot, stored, Register(kMenuPlaceRegister));
   }
 
   int Open() override {
@@ -134,9 +134,9 @@ class MapPage final : public MenuPage {
     RestoreBackground();
     if (!Transition()) return MenuStep::kQuit;
     ScriptContext& context = shared_.context;
-    context.SetInt(kScriptRegister, kMenuResultRegister, kMenuResultPlace);
+    context.SetInt(kScriptRegister, kMenuResultRegister, kMenuPlace);
     context.SetInt(kScriptRegister, kDayActionsRegister, Register(kDayActionsRegister) + 1);
-    context.SetInt(kScriptRegister, kCurrentPlaceRegister, place);
+    context.SetInt(kScriptRegister, kMenuPlaceRegister, place);
     Enter(MapLevel::kClosed);
     return MenuStep::kLeave;
   }

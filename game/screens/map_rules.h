@@ -13,10 +13,10 @@ inline constexpr int32_t kFirstSecondMapPlace = 14;
 inline constexpr uint32_t kPlaceMarkRegister = 645;  // + place: the place's mark
 
 // The menu's registers a chosen place writes.
-inline constexpr uint32_t kMenuResultRegister = 164;    // the action chosen
-inline constexpr uint32_t kCurrentPlaceRegister = 165;  // 0 none, 1-18
-inline constexpr uint32_t kDayActionsRegister = 174;    // actions taken in this day part
-inline constexpr int32_t kMenuResultPlace = 1;          // a place chosen on the map
+inline constexpr uint32_t kMenuResultRegister = 164;  // the action chosen
+inline constexpr uint32_t kMenuPlaceRegister = 165;   // the current or chosen place, 0-18
+inline constexpr uint32_t kDayActionsRegister = 174;  // actions taken in this day part
+inline constexpr int32_t kMenuPlace = 1;              // register 164: a place chosen on the map
 
 inline constexpr char kTownMapPicture[] = "fr_mv003";
 inline constexpr char kSecondMapPicture[] = "fr_mv001";

@@ -112,7 +112,7 @@ class MapPageTest : public scenariotest::ScenarioTest {
 
   // The page as the menu builds it, with the registers set first.
   std::unique_ptr<MenuPage> Build(int32_t current, std::initializer_list<std::pair<int32_t, int32_t>> marks = {}) {
-    Set(kCurrentPlaceRegister, current);
+    Set(kMenuPlaceRegister, current);
     for (const auto& [place, mark] : marks) Set(kPlaceMarkRegister + uint32_t(place), mark);
     MenuShared shared{*scene_, context_, *tabSheet_, {}, {}, snapshot_, 801, 3, false};
     for (int32_t t = 0; t < kMenuTabCount; ++t) shared.tabs[t] = tabs_[t].get();
@@ -182,7 +182,7 @@ TEST_P(CurrentPlaceTest, CurrentPlaceIsNeitherHoveredNorChosen) {
   EXPECT_EQ(MarkerPixel(c.current), currentLook);
   EXPECT_EQ(page->Click(on.x, on.y), MenuStep::kStay);
   EXPECT_EQ(MarkerPixel(c.current), currentLook);
-  EXPECT_EQ(Get(kCurrentPlaceRegister), c.current);
+  EXPECT_EQ(Get(kMenuPlaceRegister), c.current);
   EXPECT_EQ(Get(kDayActionsRegister), 0);
   EXPECT_EQ(Get(kMenuResultRegister), 0);
   const Point other = OnPlace(c.other);
@@ -206,7 +206,7 @@ TEST_F(MapPageTest, PlaceFiveNeverShowsAndCannotBeChosen) {
   page->Hover(20, 20);
   EXPECT_EQ(Background(1, 1), Coded(kTownTag, 1, 1));
   EXPECT_EQ(page->Click(20, 20), MenuStep::kStay);
-  EXPECT_EQ(Get(kCurrentPlaceRegister), 0);
+  EXPECT_EQ(Get(kMenuPlaceRegister), 0);
   EXPECT_EQ(Get(kMenuResultRegister), 0);
   EXPECT_EQ(Marks(1, 1) >> 24, 0u);
 }
@@ -271,7 +271,7 @@ TEST_P(LeaveByPlaceTest, ChosenPlaceIsWrittenAndTheBackgroundRestored) {
     ASSERT_EQ(page->Click(c.clicks[i].x, c.clicks[i].y), MenuStep::kStay) << i;
   }
   EXPECT_EQ(page->Click(c.clicks.back().x, c.clicks.back().y), MenuStep::kLeave);
-  EXPECT_EQ(Get(kCurrentPlaceRegister), c.place);
+  EXPECT_EQ(Get(kMenuPlaceRegister), c.place);
   EXPECT_EQ(Get(kMenuResultRegister), 1);
   EXPECT_EQ(Get(kDayActionsRegister), 2);
   EXPECT_EQ(Background(400, 300), Coded(kSceneTag, 400, 300));
@@ -302,7 +302,7 @@ TEST_F(MapPageTest, BackStepsToTheTownMapThenToTheTabs) {
   EXPECT_TRUE(video_.HiddenItself("EF_TEMPLAYER"));
   EXPECT_EQ(Marks(10, 10), 0xFF000000u);
   EXPECT_EQ(Records().buttons->windowShown, 1);
-  EXPECT_EQ(Get(kCurrentPlaceRegister), 0);
+  EXPECT_EQ(Get(kMenuPlaceRegister), 0);
   EXPECT_EQ(Get(kMenuResultRegister), 0);
 }
 
@@ -314,7 +314,7 @@ TEST_F(MapPageTest, FailingPumpEndsTheMenuWithoutAChoice) {
     ASSERT_EQ(page->Open(), 1);
     video_.pumpFailsAfter = video_.frames;
     EXPECT_EQ(page->Click(click.x, click.y), MenuStep::kQuit) << click.x;
-    EXPECT_EQ(Get(kCurrentPlaceRegister), 0);
+    EXPECT_EQ(Get(kMenuPlaceRegister), 0);
     EXPECT_EQ(Get(kMenuResultRegister), 0);
     video_.pumpFailsAfter = 1 << 30;
   }
