@@ -7,6 +7,7 @@
 #include "game/scenario/game_phases.h"
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
+#include "game/screens/command_menu_rules.h"
 #include "game/screens/game_records.h"
 #include "game/screens/item_tables.h"
 #include "game/screens/menu_script_steps.h"
@@ -285,7 +286,7 @@ class ItemsPage final : public MenuPage {
   }
 
   void SetMenuResult(int32_t id) {
-    context_.SetInt(kScriptRegister, kMenuResultRegister, kMenuResultItem);
+    context_.SetInt(kScriptRegister, kMenuResultRegister, kMenuItem);
     context_.SetInt(kScriptRegister, kMenuItemRegister, id);
   }
 

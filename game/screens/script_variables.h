@@ -25,9 +25,6 @@ inline constexpr uint32_t kReplayHeroineRegister = 507;    // the replayed heroi
 inline constexpr uint32_t kReplaySceneRegister = 509;      // the gallery's replayed scene, 1-12
 inline constexpr uint32_t kUnsyncedVoiceRegister = 561;
 
-// Menu result codes in register 164.
-inline constexpr int32_t kMenuResultItem = 4;
-
 // Flags.
 inline constexpr uint32_t kFirstChoiceOmittedFlag = 213;  // 213-215 leave out choice 1-3
 inline constexpr uint32_t kMessageReadFlag = 301;
