@@ -12,6 +12,7 @@
 #include "game/scenario/movie_requests.h"
 #include "game/scenario/scene.h"
 #include "game/scenario/scene_presets.h"
+#include "game/screens/command_menu.h"
 #include "game/screens/game_ending.h"
 #include "game/screens/game_records.h"
 #include "game/screens/script_variables.h"
@@ -45,7 +46,7 @@ const GameCommand GameCommandTable[kGameCommandCount] = {
     CmdChoices,        // 1
     CmdRegisterMath,   // 2
     CmdScenePreset,    // 3
-    CmdStandIn,        // 4 command menu
+    CmdCommandMenu,    // 4
     CmdSubScreen,      // 5
     CmdChipSelect6,    // 6
     CmdChipSelect7,    // 7

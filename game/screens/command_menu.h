@@ -18,3 +18,6 @@ using MenuPageFactory = std::unique_ptr<MenuPage> (*)(int32_t tab, MenuShared& s
 // 1 when the scenario goes on (the results are in the registers, or the game
 // returns to the title: `mainState` 1), 0 when the program is to end.
 int RunCommandMenu(ScriptContext& context, Scene& scene, MenuPageFactory make);
+
+// Game command 4: the menu with the game's profiles, map and items pages.
+int CmdCommandMenu(ScriptContext& context, Scene& scene);
