@@ -46,6 +46,7 @@ void TitlePhase(ScriptContext& context, Scene& scene) {
   state.startMode = 0;
   state.replayHeroine = 0;
   InitNewGameRegisters(context, *Records().persistent);
+  trace->Step("debug menu");
   if (RunDebugMenu(context, scene)) {
     BeginScenarioPhase(scene, context);
   } else {
