@@ -53,8 +53,11 @@ class DebugMenu {
       if (hovered && input.WasReleased(kInputLeftButton)) {
         const Next next = Act(*DebugMenuItemAt(hovered));
         if (next != Next::kOn) return next == Next::kBegin ? 1 : 0;
+      } else if (input.WasReleased(kInputRightButton)) {
+        // Only when no item acted: a list cancelled by the right button
+        // leaves its last poll in the record.
+        return 0;
       }
-      if (input.WasReleased(kInputRightButton)) return 0;
       // A failed frame means the program is ending, not that a game begins.
       if (!PumpFrame(0)) return 0;
     }

@@ -59,10 +59,17 @@ Action Wheel(int step) { return {Action::kWheel, {}, step, 3}; }
 
 class DebugMenuTest : public scenariotest::ScenarioTest {
  protected:
-  // The main script leaves `date` in register 253 and yields a command.
+  // A fresh main context whose script, once past its declarations, leaves
+  // `date` in register 253 and yields a command.
   void Load(int32_t date) {
-    LoadMain(context_, "statement declare 5000 1024\nexpr r253 " + std::to_string(date) + " =\ncommand 1\nstop\n");
-    scene_ = std::make_unique<Scene>(context_);
+    scene_.reset();
+    context_ = std::make_unique<ScriptContext>();
+    Framework().search = &search_;
+    LoadMain(*context_, "statement declare 5000 1024\ncommand 99\nexpr r253 " + std::to_string(date) +
+                            " =\ncommand 1\nstop\n");
+    int32_t id = 0;
+    ASSERT_EQ(context_->StepToCommand(&id), 1);
+    scene_ = std::make_unique<Scene>(*context_);
     Framework().search = &video_;
     Framework().surfaceRenderer = &renderer_;
     video_.pictures["fr_bs001.MCG"] = CodedPicture(1, 660, 226);
@@ -85,8 +92,12 @@ class DebugMenuTest : public scenariotest::ScenarioTest {
     video_.pictures["chk_clm.MCG"] = dialogMap;
     Records().state->mainState = kMainStateTitle;
     Records().state->startMode = -5;
-    video_.pumpFailsAfter = kBound;
+    start_ = video_.frames;
+    FailAfter(kBound);
   }
+
+  // The frame pump fails after `frames` more frames.
+  void FailAfter(int frames) { video_.pumpFailsAfter = video_.frames + frames; }
 
   // Plays the actions one a poll from frame 5; a poll with a question on
   // screen takes the next answer instead (Yes clicked, No by the right
@@ -94,7 +105,7 @@ class DebugMenuTest : public scenariotest::ScenarioTest {
   void Play(std::vector<Action> actions, std::vector<bool> answers = {}) {
     actions_.assign(actions.begin(), actions.end());
     answers_.assign(answers.begin(), answers.end());
-    next_ = 5;
+    next_ = video_.frames + 5;
     services_.onPoll = [this](int frame) {
       services_.leftHeld = pressed_;
       if (Layer("FRM_CHECKBASE").number) {
@@ -150,7 +161,7 @@ class DebugMenuTest : public scenariotest::ScenarioTest {
   void ExpectPlayed() {
     EXPECT_TRUE(actions_.empty()) << actions_.size() << " actions left";
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers left";
-    EXPECT_LT(video_.frames, kBound);
+    EXPECT_LT(video_.frames - start_, kBound);
   }
 
   LayerInfo Layer(const char* name) {
@@ -160,20 +171,21 @@ class DebugMenuTest : public scenariotest::ScenarioTest {
   }
   int32_t Get(int bank, uint32_t index) {
     int32_t value = -1;
-    context_.GetInt(bank, index, &value);
+    context_->GetInt(bank, index, &value);
     return value;
   }
   int32_t Register(uint32_t index) { return Get(kScriptRegister, index); }
   int32_t Flag(uint32_t index) { return Get(kScriptFlag, index); }
   std::string String(uint32_t index) {
     const char* text = nullptr;
-    return context_.GetString(kScriptString, index, &text) == 1 && text ? text : "";
+    return context_->GetString(kScriptString, index, &text) == 1 && text ? text : "";
   }
 
   static constexpr int kBound = 3000;
   CopyingRenderer renderer_{video_, services_};
-  ScriptContext context_;
+  std::unique_ptr<ScriptContext> context_;
   std::unique_ptr<Scene> scene_;
+  int start_ = 0;
   std::deque<Action> actions_;
   std::deque<bool> answers_;
   std::vector<std::string> questions;
@@ -192,7 +204,7 @@ TEST_F(DebugMenuTest, ItemsBeginWithTheirStartMode) {
   for (const StartCase& c : {StartCase{1, 0}, StartCase{3, 1}, StartCase{6, 3}, StartCase{10, 7}}) {
     Load(725);
     Play({Click(ItemPoint(c.item))});
-    EXPECT_EQ(RunDebugMenu(context_, *scene_), 1) << c.item;
+    EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1) << c.item;
     EXPECT_EQ(Records().state->startMode, c.startMode) << c.item;
     EXPECT_EQ(Layer("DMENU_GAMESTART").number, 0u) << c.item;
     EXPECT_EQ(Layer("DMENU_GAMEEND").number, 0u) << c.item;
@@ -213,8 +225,8 @@ TEST_F(DebugMenuTest, MemoryItemDoesNothingAndRightButtonLeaves) {
     }
   };
   Play({Click(ItemPoint(8)), Right(10)});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 0);
-  EXPECT_EQ(hoveredColour, 0xFF0000u);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
+  EXPECT_EQ(hoveredColour, 0x0000FFu);  // red in the device's byte order
   EXPECT_EQ(otherColour, 0xFFFFFFu);
   EXPECT_EQ(Records().state->startMode, -5);
   EXPECT_EQ(Records().state->mainState, kMainStateTitle);
@@ -224,7 +236,7 @@ TEST_F(DebugMenuTest, MemoryItemDoesNothingAndRightButtonLeaves) {
 TEST_F(DebugMenuTest, EndItemLeavesTheProgram) {
   Load(725);
   Play({Click(ItemPoint(13))});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 0);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
   EXPECT_EQ(Records().state->mainState, kMainStateLeave);
   ExpectPlayed();
 }
@@ -232,9 +244,9 @@ TEST_F(DebugMenuTest, EndItemLeavesTheProgram) {
 // A failed frame ends the menu with 0: no game begins as the program ends.
 TEST_F(DebugMenuTest, FailedFrameLeaves) {
   Load(725);
-  video_.pumpFailsAfter = 8;
+  FailAfter(8);
   Play({});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 0);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
   EXPECT_EQ(Records().state->startMode, -5);
 }
 
@@ -251,7 +263,7 @@ TEST_F(DebugMenuTest, CharacterTests) {
   for (const CharacterCase& c : {CharacterCase{9, 3, 559, 6}, CharacterCase{11, 24, 560, 8}}) {
     Load(725);
     Play({Click(ItemPoint(c.item)), Click(CharacterPoint(c.entry))});
-    EXPECT_EQ(RunDebugMenu(context_, *scene_), 1) << c.item;
+    EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1) << c.item;
     EXPECT_EQ(Register(c.reg), c.entry) << c.item;
     EXPECT_EQ(Records().state->startMode, c.startMode) << c.item;
     EXPECT_EQ(Layer("DSELECT_TEXT01").number, 0u);
@@ -259,7 +271,7 @@ TEST_F(DebugMenuTest, CharacterTests) {
 
     Load(725);
     Play({Click(ItemPoint(c.item)), Right(), Click(ItemPoint(1))});
-    EXPECT_EQ(RunDebugMenu(context_, *scene_), 1) << c.item;
+    EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1) << c.item;
     EXPECT_EQ(Register(c.reg), 0) << c.item;
     EXPECT_EQ(Records().state->startMode, 0) << c.item;
     ExpectPlayed();
@@ -282,8 +294,8 @@ TEST_F(DebugMenuTest, CharacterListAnswers) {
   for (const Case& c : cases) {
     Load(725);
     Play(c.play);
-    video_.pumpFailsAfter = c.pumpFails;
-    EXPECT_EQ(DebugCharacterList(context_, *scene_), c.answer);
+    FailAfter(c.pumpFails);
+    EXPECT_EQ(DebugCharacterList(*context_, *scene_), c.answer);
     EXPECT_EQ(Layer("DSELECT_TEXT24").number, 0u);
     EXPECT_TRUE(actions_.empty());
   }
@@ -306,8 +318,8 @@ TEST_F(DebugMenuTest, HeroineListAnswers) {
     Load(725);
     Records().state->replayHeroine = 9;
     Play(c.play);
-    video_.pumpFailsAfter = c.pumpFails;
-    EXPECT_EQ(DebugHeroineList(context_, *scene_), c.answer);
+    FailAfter(c.pumpFails);
+    EXPECT_EQ(DebugHeroineList(*context_, *scene_), c.answer);
     EXPECT_EQ(Records().state->replayHeroine, c.heroine);
     EXPECT_EQ(Layer("DEXTRA_TEXT01").number, 0u);
   }
@@ -316,15 +328,15 @@ TEST_F(DebugMenuTest, HeroineListAnswers) {
 TEST_F(DebugMenuTest, ExtraItem) {
   Load(725);
   Play({Click(ItemPoint(7)), Click(HeroinePoint(4))});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   EXPECT_EQ(Register(507), 4);
   EXPECT_EQ(Records().state->startMode, 4);
   ExpectPlayed();
 
   Load(725);
-  context_.SetInt(kScriptRegister, 507, 6);
+  context_->SetInt(kScriptRegister, 507, 6);
   Play({Click(ItemPoint(7)), Right(), Click(ItemPoint(3))});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   EXPECT_EQ(Register(507), 0);
   EXPECT_EQ(Records().state->startMode, 1);
   ExpectPlayed();
@@ -350,7 +362,7 @@ TEST_P(DebugJumpTest, LandsOnTheDay) {
   std::vector<Action> play = {Click(ItemPoint(2))};
   play.insert(play.end(), c.editor.begin(), c.editor.end());
   Play(play, c.answers);
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   EXPECT_EQ(Records().state->startMode, 2);
   EXPECT_EQ(Register(202), 2);
   EXPECT_EQ(Flag(232), 1);
@@ -386,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DebugMenuTest, JumpRefused) {
   Load(725);
   Play({Click(ItemPoint(2))}, {false});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   EXPECT_EQ(Flag(232), 0);
   EXPECT_EQ(Register(202), 2);
   EXPECT_EQ(Register(254), 0);
@@ -398,7 +410,7 @@ TEST_F(DebugMenuTest, JumpRefused) {
 TEST_F(DebugMenuTest, HireQuestionsNameTheStaff) {
   Load(808);
   Play({Click(ItemPoint(2)), Click(kOkPoint, 10)}, {true, true, false});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   ASSERT_EQ(questions.size(), 3u);
   EXPECT_EQ(questions[0], "起点ファイルにジャンプしますか？");
   EXPECT_EQ(questions[1], "奈々の採用フラグを立てますか？");  // id 9
@@ -418,7 +430,7 @@ class DebugWeekTest : public DebugMenuTest {
     play.insert(play.end(), edits.begin(), edits.end());
     play.push_back(Click(kOkPoint, 10));
     Play(play, {true, true, true});
-    EXPECT_EQ(RunDebugMenu(context_, *scene_), expected);
+    EXPECT_EQ(RunDebugMenu(*context_, *scene_), expected);
   }
   int32_t NextWeek(int32_t row, int32_t d) { return Register(399 + 7 * row + d); }
   int32_t ThisWeek(int32_t row, int32_t d) { return Register(255 + 8 * row + d); }
@@ -447,10 +459,10 @@ TEST_F(DebugWeekTest, WeekdayOneFillsTheNextWeek) {
 // job words cleared.
 TEST_F(DebugWeekTest, OtherDaysFillTheCurrentWeek) {
   Load(817);
-  for (int32_t row : {1, 8}) context_.SetInt(kScriptRegister, 262 + 8 * row, 3);
-  context_.SetInt(kScriptRegister, 255 + 8 * 1, 4);
+  for (int32_t row : {1, 8}) context_->SetInt(kScriptRegister, 262 + 8 * row, 3);
+  context_->SetInt(kScriptRegister, 255 + 8 * 1, 4);
   Play({Click(ItemPoint(2)), Click(CellPoint(5), 10), Click(JobPoint(4)), Click(kOkPoint)}, {true, true, true});
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 1);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
   EXPECT_EQ(Register(254), 3);
   for (int32_t row : {1, 8}) {
     EXPECT_EQ(ThisWeek(row, 0), 0) << row;
@@ -504,12 +516,16 @@ TEST_F(DebugWeekTest, HeldJobPaintsCells) {
 TEST_F(DebugWeekTest, FailedFrameWritesNothing) {
   Load(725);
   Play({Click(ItemPoint(2))}, {true, true, true});
-  // The pump fails a few frames after the last question.
+  // The pump fails a few frames after the last question closed.
+  bool failing = false;
   video_.onUpdate = [&] {
-    if (answers_.empty() && video_.pumpFailsAfter == kBound) video_.pumpFailsAfter = video_.frames + 10;
+    if (answers_.empty() && !Layer("FRM_CHECKBASE").number && !failing) {
+      failing = true;
+      FailAfter(10);
+    }
   };
-  EXPECT_EQ(RunDebugMenu(context_, *scene_), 0);
-  EXPECT_LT(video_.frames, kBound);
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
+  EXPECT_TRUE(failing);
   for (int32_t d = 0; d < 7; ++d) EXPECT_EQ(NextWeek(1, d), 0) << d;
   EXPECT_EQ(Flag(2601), 1);
   EXPECT_EQ(Flag(2602), 1);
