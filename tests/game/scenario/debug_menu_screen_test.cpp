@@ -108,7 +108,7 @@ class DebugMenuTest : public scenariotest::ScenarioTest {
     next_ = video_.frames + 5;
     services_.onPoll = [this](int frame) {
       services_.leftHeld = pressed_;
-      if (Layer("FRM_CHECKBASE").number) {
+      if (Layer("FRM_CHECKBASE").number || Layer("FRM_ENDCHBASE").number) {
         if (answers_.empty()) return;
         questions.push_back(services_.texts.empty() ? "" : services_.texts.back());
         if (answers_.front()) {
@@ -248,6 +248,34 @@ TEST_F(DebugMenuTest, FailedFrameLeaves) {
   Play({});
   EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
   EXPECT_EQ(Records().state->startMode, -5);
+}
+
+// The close request asks to quit; Yes ends the menu with 0.
+TEST_F(DebugMenuTest, ConfirmedQuitLeaves) {
+  Load(725);
+  services_.closeAtFrame = video_.frames + 10;
+  Play({}, {true});
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 0);
+  EXPECT_EQ(Records().state->startMode, -5);
+  EXPECT_EQ(Records().state->mainState, kMainStateLeave);
+  ExpectPlayed();
+}
+
+// The load item hides the items while the save list runs; leaving the list
+// without a load shows them again and the menu goes on.
+TEST_F(DebugMenuTest, LoadWithoutAGameGoesOn) {
+  Load(725);
+  bool hiddenOnce = false;
+  video_.onUpdate = [&] {
+    const LayerInfo item = Layer("DMENU_GAMESTART");
+    if (item.number && !item.visible) hiddenOnce = true;
+  };
+  Play({Click(ItemPoint(4)), Right(30), Click(ItemPoint(1), 30)});
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
+  EXPECT_TRUE(hiddenOnce);
+  EXPECT_EQ(Records().state->loadChosen, 0);
+  EXPECT_EQ(Records().state->startMode, 0);
+  ExpectPlayed();
 }
 
 struct CharacterCase {
