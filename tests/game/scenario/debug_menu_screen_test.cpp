@@ -18,6 +18,7 @@
 namespace {
 
 using frameworktest::MemoryPicture;
+using screentest::Coded;
 using screentest::CodedPicture;
 using screentest::CopyingRenderer;
 
@@ -537,6 +538,37 @@ TEST_F(DebugWeekTest, HeldJobPaintsCells) {
   EXPECT_EQ(NextWeek(2, 2), 3);
   EXPECT_EQ(NextWeek(2, 3), 3);
   EXPECT_EQ(NextWeek(2, 4), 1);
+  ExpectPlayed();
+}
+
+// The panel: the plate in all six cells, each line's face, and the gauges
+// with values above 100 held to the last bar.
+TEST_F(DebugWeekTest, PanelShowsPlatesFacesAndGauges) {
+  Load(725);
+  context_->SetInt(kScriptRegister, 116 + 1, 150);           // row 1, parameter 0
+  context_->SetInt(kScriptRegister, 116 + 2 + 15, 35);       // row 2, parameter 1
+  context_->SetInt(kScriptRegister, 116 + 6 + 30, 9);        // row 6 (id 7), parameter 2: no bar
+  std::vector<uint32_t> plates, seen;
+  video_.onUpdate = [&] {
+    const LayerInfo panel = Layer("DEBUG_PARAMBASE");
+    if (!panel.number) return;
+    plates.clear();
+    for (int32_t cell = 0; cell < 6; ++cell)
+      plates.push_back(video_.PixelAt(panel.shown, 246 * (cell % 3) + 100, 96 * (cell / 3) + 90));
+    seen = {video_.PixelAt(panel.shown, 8, 8),     video_.PixelAt(panel.shown, 254 + 63, 104 + 79),
+            video_.PixelAt(panel.shown, 118, 20),  video_.PixelAt(panel.shown, 364, 48),
+            video_.PixelAt(panel.shown, 492 + 118, 96 + 20 + 56)};
+  };
+  Play({Click(ItemPoint(2)), Click(kOkPoint, 10)}, {true, true, true});
+  EXPECT_EQ(RunDebugMenu(*context_, *scene_), 1);
+  ASSERT_EQ(plates.size(), 6u);
+  for (uint32_t pixel : plates) EXPECT_EQ(pixel, Coded(9, 100, 90));
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], Coded(7, 0, 80 * 1));        // row 1's face
+  EXPECT_EQ(seen[1], Coded(7, 63, 80 * 5 + 79));  // line 4: id 6's face
+  EXPECT_EQ(seen[2], Coded(8, 0, 108));           // 150 held to 100
+  EXPECT_EQ(seen[3], Coded(8, 0, 24));            // 35
+  EXPECT_EQ(seen[4], Coded(9, 118, 20 + 56));     // below 10: the plate
   ExpectPlayed();
 }
 
