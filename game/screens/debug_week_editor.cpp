@@ -5,7 +5,6 @@
 #include "game/screens/debug_file_jump.h"
 #include "game/screens/debug_lists.h"
 #include "game/screens/debug_menu_rules.h"
-#include "game/screens/game_records.h"
 #include "game/system/click_map.h"
 #include "game/system/framework_host.h"
 #include "game/system/game_layers.h"
