@@ -6,10 +6,13 @@
 #include "game/scenario/scenario_loop.h"
 #include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
+#include "game/screens/debug_menu.h"
 #include "game/screens/game_records.h"
 #include "game/screens/logo_sequence.h"
+#include "game/screens/new_game_registers.h"
 #include "game/screens/persistent_flag_sync.h"
 #include "game/screens/system_data.h"
+#include "game/screens/script_variables.h"
 #include "game/screens/title_screen.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
@@ -32,7 +35,23 @@ void TitlePhase(ScriptContext& context, Scene& scene) {
   if (Framework().search->FindFile(kStartupScript, nullptr, kSearchEverywhere) == 0) {
     Framework().script->LoadFile(context.GetHandle(), kStartupScript);
   }
-  if (!Records().state->showLogos || RunLogoSequence(scene, context)) RunTitleScreen(context, scene);
+  if (Records().state->showLogos && !RunLogoSequence(scene, context)) return;
+  ScenarioTrace* trace = ActiveScenarioTrace();
+  if (!trace || !trace->RunsDebugMenu()) {
+    RunTitleScreen(context, scene);
+    return;
+  }
+  // A test build's menu prepares a new game as the title does.
+  GameStateRecord& state = *Records().state;
+  state.startMode = 0;
+  state.replayHeroine = 0;
+  InitNewGameRegisters(context, *Records().persistent);
+  trace->Step("debug menu");
+  if (RunDebugMenu(context, scene)) {
+    BeginScenarioPhase(scene, context);
+  } else {
+    state.mainState = kMainStateLeave;
+  }
 }
 
 }  // namespace
@@ -45,6 +64,25 @@ int GameStartup() {
   host.mouse->SetPosition(400, 300);
   if (host.videoLayer->Open(kVideoOpenFlags) != 0) return 0;
   return host.audioLayer->Open(0) == 0 ? 1 : 0;
+}
+
+void BeginScenarioPhase(Scene& scene, ScriptContext& context) {
+  GameRecords& records = Records();
+  GameStateRecord& state = *records.state;
+  records.message->lastHeroine = 0;
+  state.mainState = kMainStateScenario;
+  if (!state.loadChosen) {
+    context.SetInt(kScriptRegister, kStartModeRegister, state.startMode);
+    scene.effect.SetAlpha(255);
+    scene.effect.Show(1);
+    _FILELAYER& background = scene.background.Layer();
+    background.Show(0);
+    background.GetSurface().SetAlphaAll(1);
+    background.GetSurface().Fill(0);
+  } else if (records.message->commandId != 0) {
+    // A message being restored keeps it for the scenario loop.
+    state.loadChosen = 0;
+  }
 }
 
 int PumpFrame(int32_t value) {

@@ -15,6 +15,10 @@ inline constexpr char kStartupScript[] = "SYSINIT.MES";
 int RunGame();
 // 1 when the window and the layers are open, 0 on failure.
 int GameStartup();
+// The title phase hands over to the scenario phase: a new game starts with
+// GameStateRecord `startMode` in register 202 on an emptied screen, or a
+// loaded one goes on.
+void BeginScenarioPhase(Scene& scene, ScriptContext& context);
 // The frame pump: 1 while the program goes on, 0 when it must end.
 int PumpFrame(int32_t value);
 // Empties what the scenario showed and takes the game's unlocks into the

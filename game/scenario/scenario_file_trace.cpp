@@ -47,6 +47,7 @@ class FileTrace final : public ScenarioTrace {
     captureCommand_ = capture.empty() ? -1 : std::atoi(capture.c_str());
     captureStep_ = Variable("KELVOSYS_CAPTURE_STEP");
     runsLogos_ = Variable("KELVOSYS_LOGOS") == "1";
+    runsDebugMenu_ = Variable("KELVOSYS_DEBUG_MENU") == "1";
     const std::string buttons = Variable("KELVOSYS_TITLE");
     titleButtons_ = Numbers(buttons.empty() ? kDefaultTitleButtons : buttons);
     const std::string idle = Variable("KELVOSYS_IDLE_MS");
@@ -86,6 +87,8 @@ class FileTrace final : public ScenarioTrace {
 
   bool PassesLogos() override { return !runsLogos_; }
 
+  bool RunsDebugMenu() override { return runsDebugMenu_; }
+
   int32_t TitleButton() override {
     const size_t visit = std::min(titleVisits_++, titleButtons_.size() - 1);
     return int32_t(titleButtons_[visit]);
@@ -118,6 +121,7 @@ class FileTrace final : public ScenarioTrace {
   uint32_t captures_ = 0;
   std::string captureStep_;
   bool runsLogos_ = false;
+  bool runsDebugMenu_ = false;
   std::vector<uint32_t> titleButtons_;
   size_t titleVisits_ = 0;
   uint32_t idleLimit_ = 0;

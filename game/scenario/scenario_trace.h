@@ -22,6 +22,9 @@ class ScenarioTrace {
   // Asked once a visit: the title button pressed on its first frame, 0 to
   // leave the title to the player.
   virtual int32_t TitleButton() { return 0; }
+  // True when the title phase runs the developer start menu in place of the
+  // title screen.
+  virtual bool RunsDebugMenu() { return false; }
   // The idle time before the title's attract movie, given the game's own.
   virtual uint32_t TitleIdleLimit(uint32_t limitMs) { return limitMs; }
 };

@@ -250,21 +250,7 @@ class TitleScreen {
 
   // A new game starts or a loaded one goes on.
   Next Begin() {
-    GameStateRecord& state = *records_.state;
-    records_.message->lastHeroine = 0;
-    state.mainState = kMainStateScenario;
-    if (!state.loadChosen) {
-      context_.SetInt(kScriptRegister, kStartModeRegister, state.startMode);
-      scene_.effect.SetAlpha(255);
-      scene_.effect.Show(1);
-      _FILELAYER& background = scene_.background.Layer();
-      background.Show(0);
-      background.GetSurface().SetAlphaAll(1);
-      background.GetSurface().Fill(0);
-    } else if (records_.message->commandId != 0) {
-      // A message being restored keeps it for the scenario loop.
-      state.loadChosen = 0;
-    }
+    BeginScenarioPhase(scene_, context_);
     return Next::kBegin;
   }
 

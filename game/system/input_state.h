@@ -27,6 +27,7 @@ inline constexpr int kInputWheelUp = 116;    // a turn away from the user
 inline constexpr int kInputWheelDown = 117;
 
 // Key slots the game names.
+inline constexpr int kInputTab = 1;
 inline constexpr int kInputEnter = 3;
 inline constexpr int kInputCtrl = 5;
 inline constexpr int kInputEsc = 10;

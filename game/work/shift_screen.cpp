@@ -9,6 +9,7 @@
 #include "game/system/framework_host.h"
 #include "game/system/game_layers.h"
 #include "game/system/script_context.h"
+#include "game/work/shift_grid_drawing.h"
 #include "game/work/shift_result_steps.h"
 #include "game/work/shift_screen_steps.h"
 #include "game/work/timer_work_random.h"
@@ -27,16 +28,7 @@ constexpr int32_t kCellWidth = 40, kCellHeight = 20;
 constexpr int32_t kBase1X = 56, kBase1Y = 208, kBase2X = 56, kBase2Y = 439;
 constexpr int32_t kGridWidth = 544, kGridHeight = 219;
 constexpr int32_t kScratchWidth = 608, kScratchHeight = 252;
-constexpr int32_t kDigitWidth = 12, kDigitHeight = 16;
-constexpr int32_t kMonthX = 77, kTensX = 99, kUnitsX = 111, kDigitY = 4, kDayStride = 68;
-constexpr int32_t kPlateX = 9, kPlateY = 37, kPlateWidth = 54, kPlateHeight = 22, kRowStride = 31;
-constexpr int32_t kPartTimePlateY = 161;
-constexpr int32_t kJobButtonX = 580, kJobButtonY = 40, kJobButtonStride = 28;
-constexpr int32_t kButtonWidth = 54, kButtonHeight = 22;
-constexpr int32_t kButtonNormal = 0, kButtonHover = 54, kButtonPressed = 162;
-constexpr int32_t kAutoX = 573, kAutoY = 172, kAutoSheetY = 22;
-constexpr int32_t kOkX = 573, kOkY = 198, kOkSheetY = 0;
-constexpr int32_t kBase2CellX = 80, kBase2CellY = 6, kBase2Rows = 3;
+constexpr int32_t kBase2CellX = 80, kBase2CellY = 6, kBase2Rows = 3, kDayStride = 68, kRowStride = 31;
 constexpr int32_t kEndMarkX = 216, kEndMarkSheetY = 140;
 constexpr int32_t kHoverLeft = 56, kHoverRight = 600, kHoverTop = 240, kHoverBottom = 427;
 constexpr int32_t kVeilAlpha = 64, kVeilBelowOrder = 40003, kVeilTopOrder = 1200003;
@@ -160,30 +152,11 @@ int32_t ShiftScreen::SupportRow(int32_t block) const {
   return id >= 1 && id <= kStaffRows ? id - 1 : -1;
 }
 
-void ShiftScreen::DrawHeader() {
-  int32_t dates[kWeekDays] = {};
-  ShiftWeekDates(week_, dates);
-  for (int32_t d = 0; d < kWeekDays; ++d) {
-    const int32_t sheetY = d < 5 ? 0 : kDigitHeight * (d - 4);
-    const int32_t month = dates[d] / 100, day = dates[d] % 100;
-    const int32_t x = kDayStride * d;
-    Grid().Blit(kMonthX + x, kDigitY, kDigitWidth, kDigitHeight, &digitSheet_, kDigitWidth * month, sheetY);
-    if (day >= 10) {
-      Grid().Blit(kTensX + x, kDigitY, kDigitWidth, kDigitHeight, &digitSheet_, kDigitWidth * (day / 10), sheetY);
-    }
-    Grid().Blit(kUnitsX + x, kDigitY, kDigitWidth, kDigitHeight, &digitSheet_, kDigitWidth * (day % 10), sheetY);
-  }
-}
+void ShiftScreen::DrawHeader() { DrawShiftHeader(Grid(), digitSheet_, week_, 0); }
 
 void ShiftScreen::DrawPlates() {
-  for (int32_t row = 1; row <= 4; ++row) {
-    Grid().Blit(kPlateX, kPlateY + kRowStride * (row - 1), kPlateWidth, kPlateHeight, &plateSheet_, 0,
-                kPlateHeight * row);
-  }
-  for (int32_t n = 0; n < hired_.count; ++n) {
-    Grid().Blit(kPlateX, kPartTimePlateY + kRowStride * n, kPlateWidth, kPlateHeight, &plateSheet_, 0,
-                kPlateHeight * (hired_.id[n] - 1));
-  }
+  for (int32_t row = 1; row <= 4; ++row) DrawShiftPlate(Grid(), plateSheet_, row - 1, row + 1);
+  for (int32_t n = 0; n < hired_.count; ++n) DrawShiftPlate(Grid(), plateSheet_, 4 + n, hired_.id[n]);
 }
 
 void ShiftScreen::DrawCell(ShiftCell cell, ShiftSheetCell look) {
@@ -251,16 +224,7 @@ void ShiftScreen::DrawPanels() {
 }
 
 void ShiftScreen::DrawButton(int32_t region, int32_t face) {
-  if (region == kShiftAutoRegion) {
-    Grid().Blit(kAutoX, kAutoY, kButtonWidth, kButtonHeight, &buttonSheet_, face, kAutoSheetY);
-  } else if (region == kShiftOkRegion) {
-    Grid().Blit(kOkX, kOkY, kButtonWidth, kButtonHeight, &buttonSheet_, face, kOkSheetY);
-  } else if (region >= kShiftFirstJobRegion && region <= kShiftLastJobRegion) {
-    const int32_t code = region - kShiftFirstJobRegion + 1;
-    const int32_t sheetX = face == kButtonNormal ? kShiftSheetNormal : kShiftSheetHighlighted;
-    Grid().Blit(kJobButtonX, kJobButtonY + kJobButtonStride * (code - 1), kCellWidth, kCellHeight, &jobSheet_,
-                sheetX, ShiftJobCell(code).y);
-  }
+  DrawShiftButton(Grid(), jobSheet_, buttonSheet_, region, face);
 }
 
 void ShiftScreen::HideWindows() {
@@ -314,8 +278,8 @@ void ShiftScreen::PlaceCursors() {
 void ShiftScreen::Hover(int32_t x, int32_t y) {
   const int32_t region = clickMap_.RegionAt(uint32_t(x), uint32_t(y));
   if (region != hovered_) {
-    DrawButton(hovered_, kButtonNormal);
-    DrawButton(region, kButtonHover);
+    DrawButton(hovered_, kShiftButtonNormal);
+    DrawButton(region, kShiftButtonHover);
     hovered_ = region;
   }
   if (ShiftCellSelectable(region, week_, locked_)) {
@@ -344,15 +308,15 @@ bool ShiftScreen::AutoFill() {
   TimerWorkRandom random(*Framework().timer);
   AutoAssignShift(&record_, snapshot_, support_, random);
   DrawGrid();
-  DrawButton(kShiftAutoRegion, kButtonPressed);
+  DrawButton(kShiftAutoRegion, kShiftButtonPressed);
   if (!SceneFrame(scene_, 0)) return false;
   Framework().timer->Sleep(kAutoWaitMs);
-  DrawButton(kShiftAutoRegion, hovered_ == kShiftAutoRegion ? kButtonHover : kButtonNormal);
+  DrawButton(kShiftAutoRegion, hovered_ == kShiftAutoRegion ? kShiftButtonHover : kShiftButtonNormal);
   return true;
 }
 
 ShiftScreen::Outcome ShiftScreen::Confirm() {
-  DrawButton(kShiftOkRegion, kButtonPressed);
+  DrawButton(kShiftOkRegion, kShiftButtonPressed);
   for (int32_t& mark : marks_) mark = 0;
   const ShiftCheckCode code = ValidateShift(vars_, &record_, support_, marks_);
   if (code != kCheckValid) {
@@ -361,7 +325,7 @@ ShiftScreen::Outcome ShiftScreen::Confirm() {
   }
   if (!ConfirmDialog(scene_, kConfirmText, context_, 0)) {
     if (Records().state->mainState == kMainStateLeave) return Outcome::Quit;
-    DrawButton(kShiftOkRegion, kButtonNormal);
+    DrawButton(kShiftOkRegion, kShiftButtonNormal);
     return Outcome::Going;
   }
   CutUnrestedStaff(vars_, &record_, support_);
@@ -395,7 +359,7 @@ void ShiftScreen::ShowHint(int32_t code) {
 }
 
 void ShiftScreen::EndHint() {
-  DrawButton(kShiftOkRegion, hovered_ == kShiftOkRegion ? kButtonHover : kButtonNormal);
+  DrawButton(kShiftOkRegion, hovered_ == kShiftOkRegion ? kShiftButtonHover : kShiftButtonNormal);
   RestoreGrid();
   setCursor_.Show(1);
   for (int32_t& mark : marks_) mark = 0;
@@ -481,7 +445,7 @@ int ShiftScreen::Run() {
   DrawPanels();
   for (int32_t region : {kShiftFirstJobRegion, kShiftFirstJobRegion + 1, kShiftFirstJobRegion + 2,
                          kShiftLastJobRegion, kShiftAutoRegion, kShiftOkRegion}) {
-    DrawButton(region, kButtonNormal);
+    DrawButton(region, kShiftButtonNormal);
   }
   scratch_.LoadImageRect(kGridWidth, 0, kCursorWidth, kGridHeight, "fr_bs020", 0, 0);
   scratch_.LoadImageRect(0, kGridHeight, kGridWidth, kCursorHeight, "fr_bs021", 0, 0);
