@@ -71,12 +71,10 @@ bool Lzss(const uint8_t* data, uint32_t size, const DecodeJob& job, PixelRows& r
   return true;
 }
 
-// The third plane goes to the colour transform as it is decoded.
 bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
   const size_t area = size_t(job.width) * size_t(job.height);
-  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 2]);
+  std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 3]);
   if (!planes) return false;
-  ColourTransform transform(planes.get(), planes.get() + area, job, rows);
   uint32_t pos = 0;
   for (int i = 0; i < 3; ++i) {
     if (job.size - pos < 256) return false;
@@ -84,24 +82,16 @@ bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
     std::memcpy(table, job.data + pos, 256);
     if (job.key) Descramble(table, 256, job.key);
     pos += 256;
-    const uint8_t* coded = job.data + pos;
-    const uint32_t codedSize = job.size - pos;
-    const int32_t used = i < 2 ? DecodePlane(table, coded, codedSize, planes.get() + i * area, uint32_t(area))
-                               : DecodePlane(table, coded, codedSize, uint32_t(area),
-                                             [&](uint8_t v) { transform.Pixel(v); });
+    const int32_t used = DecodePlane(table, job.data + pos, job.size - pos, planes.get() + i * area, uint32_t(area));
     if (used < 0) return false;
     pos += uint32_t(used);
   }
-  return transform.Done();
+  return TransformPlanes(planes.get(), job, rows);
 }
 
 bool StoredPlanes(const DecodeJob& job, PixelRows& rows) {
-  const size_t area = size_t(job.width) * size_t(job.height);
-  if (job.size < area * 3) return false;
-  ColourTransform transform(job.data, job.data + area, job, rows);
-  const uint8_t* v = job.data + 2 * area;
-  for (size_t i = 0; i < area && !transform.Done(); ++i) transform.Pixel(v[i]);
-  return transform.Done();
+  if (job.size < size_t(job.width) * size_t(job.height) * 3) return false;
+  return TransformPlanes(job.data, job, rows);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ struct Decoder {
 // for a damaged plane: a table without counts, a symbol position outside the
 // table, or coded bytes that run out before n bytes are decoded.
 template <typename Take>
-int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t codedSize, uint32_t n, Take&& take) {
+int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t codedSize, uint32_t n, Take take) {
   PlaneModel model;
   if (!BuildPlaneModel(table, &model)) return -1;
   const PlanePosition* positions = model.positions.get();
@@ -182,5 +182,6 @@ int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t cod
 
 inline int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t codedSize, uint8_t* out,
                            uint32_t n) {
-  return DecodePlane(table, coded, codedSize, n, [&](uint8_t symbol) { *out++ = symbol; });
+  // The pointer is the lambda's own, so that it stays in a register.
+  return DecodePlane(table, coded, codedSize, n, [out](uint8_t symbol) mutable { *out++ = symbol; });
 }

@@ -109,6 +109,25 @@ TEST(PictureRoundTrip, SmallCodedPlanes) {
     }
 }
 
+// The planes are predicted two rows at a time, with the first row, a lone
+// last row and the first and last columns apart: noise pictures of every
+// small shape of the transform types decode to their pixels.
+TEST(PictureRoundTrip, TransformShapes) {
+  const std::pair<int32_t, int32_t> kSizes[] = {{1, 1}, {1, 4}, {2, 1}, {2, 2}, {2, 3},
+                                                {3, 4}, {5, 3}, {4, 6}, {9, 7}};
+  for (const auto& [width, height] : kSizes)
+    for (uint8_t type : {'0', '7'}) {
+      SCOPED_TRACE(std::string("type '") + char(type) + "' " + std::to_string(width) + "x" + std::to_string(height));
+      picturewriter::RgbaImage image{width, height, coder_vectors::LcgBytes(size_t(width) * height * 4, 77)};
+      const Bytes file = Mcg(image, {type, false, 0});
+      GuardedSurface surface(width, height);
+      ASSERT_EQ(Draw(file, surface, Params()), 0);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) ASSERT_EQ(surface.At(x, y), Argb(image, x, y, false)) << x << "," << y;
+      EXPECT_TRUE(surface.GuardsIntact());
+    }
+}
+
 TEST(PictureRoundTrip, ExtraHeaderBytesAndCompanionOfAnotherSize) {
   const auto image = MakeImage(7, 5, 3);
   picturewriter::McgOptions options;
