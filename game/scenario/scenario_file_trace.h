@@ -12,5 +12,7 @@
 // KELVOSYS_LOGOS is 1; KELVOSYS_TITLE lists the button pressed at once on
 // each visit of the title (0: none, the player's; later visits take the last
 // entry; "1,6" when unset: start, then exit); KELVOSYS_IDLE_MS replaces the
-// idle time before the attract movie.
+// idle time before the attract movie. KELVOSYS_SAVE_LIST=1 opens the save
+// and load list in save mode at the first waiting message. The list's steps
+// are written as the title's are.
 void InstallFileTrace();
