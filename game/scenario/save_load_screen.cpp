@@ -2,6 +2,7 @@
 
 #include "game/scenario/effect_rules.h"
 #include "game/scenario/game_phases.h"
+#include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/screens/game_records.h"
 #include "game/system/dialogs.h"
@@ -330,6 +331,7 @@ int ListRun::Open() {
     if (!PumpFrame(0)) return 0;
   }
   if (place.row) screen_.Select(place.row);
+  TraceStep(save_ ? "save list" : "load list");
   return 1;
 }
 
@@ -524,6 +526,7 @@ int ListRun::Run() {
   scene_.tempLayer.Reset();
   temp.SwapOrder(tempOrder_);
   input_.Poll();
+  TraceStep("list end");
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/scenario/scenario_trace.h"
@@ -52,6 +53,7 @@ class FileTrace final : public ScenarioTrace {
     titleButtons_ = Numbers(buttons.empty() ? kDefaultTitleButtons : buttons);
     const std::string idle = Variable("KELVOSYS_IDLE_MS");
     idleLimit_ = idle.empty() ? 0 : uint32_t(std::strtoul(idle.c_str(), nullptr, 10));
+    opensSaveList_ = Variable("KELVOSYS_SAVE_LIST") == "1";
   }
 
   void Frame() override {
@@ -96,6 +98,8 @@ class FileTrace final : public ScenarioTrace {
 
   uint32_t TitleIdleLimit(uint32_t limitMs) override { return idleLimit_ ? idleLimit_ : limitMs; }
 
+  bool OpensSaveList() override { return std::exchange(opensSaveList_, false); }
+
  private:
   static uint32_t Clock() {
     uint32_t ms = 0;
@@ -125,6 +129,7 @@ class FileTrace final : public ScenarioTrace {
   std::vector<uint32_t> titleButtons_;
   size_t titleVisits_ = 0;
   uint32_t idleLimit_ = 0;
+  bool opensSaveList_ = false;
 };
 
 }  // namespace

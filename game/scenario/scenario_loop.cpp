@@ -77,6 +77,8 @@ class Loop {
   bool SkippingInEffect() const { return ::SkippingInEffect(message_.skipState, message_.messageRead); }
   // The pressed look, a frame and a short pause before a screen opens.
   void PressForScreen(int32_t button, bool hideCursor);
+  // The save and load list from the save button (save 0: load mode).
+  int OpenSaveList(int32_t save);
   int OpenHistory();
   void ToggleWindow();
   int Dispatch(int32_t id);
@@ -142,6 +144,17 @@ void Loop::PressForScreen(int32_t button, bool hideCursor) {
   Framework().timer->Sleep(kScreenPressMs);
 }
 
+int Loop::OpenSaveList(int32_t save) {
+  if (message_.skipState) StopSkipping();
+  PressForScreen(kSaveButton, true);
+  SaveLoadScreen screen;
+  if (!RunSaveLoadList(screen, context_, scene_, save)) return 0;
+  if (state_.loadChosen && !RestoreAfterLoad(screen, context_, scene_)) return 0;
+  if (message_.waitKind == 1) scene_.messageWindow.ShowCursor(1);
+  scene_.messageWindow.SetButton(kLookNormal, kSaveButton);
+  return kGoOn;
+}
+
 int Loop::OpenHistory() {
   if (message_.skipState) StopSkipping();
   PressForScreen(kHistoryButton, false);
@@ -180,13 +193,7 @@ int Loop::Click() {
     if (message_.skipState != 0) message_.skipState = config_.skipMode;
   } else if (k == kSaveButton) {
     if (replay) return kGoOn;
-    if (message_.skipState) StopSkipping();
-    PressForScreen(kSaveButton, true);
-    SaveLoadScreen screen;
-    if (!RunSaveLoadList(screen, context_, scene_, 0)) return 0;
-    if (state_.loadChosen && !RestoreAfterLoad(screen, context_, scene_)) return 0;
-    if (message_.waitKind == 1) scene_.messageWindow.ShowCursor(1);
-    scene_.messageWindow.SetButton(kLookNormal, kSaveButton);
+    return OpenSaveList(0);
   } else if (SkippingInEffect() && message_.waitKind == 0) {
     StopSkipping();
   } else if (message_.waitKind == 2) {
@@ -306,6 +313,10 @@ int Loop::Run() {
     int answer = CloseRequest();
     if (answer != kGoOn) return answer;
     Hover();
+    if (message_.waitKind == 1 && ActiveScenarioTrace() && ActiveScenarioTrace()->OpensSaveList()) {
+      answer = OpenSaveList(1);
+      if (answer != kGoOn) return answer;
+    }
     if (buttons_.windowShown) {
       AutoAdvance();
       if (message_.waitKind != 0 || message_.skipState != 0) {

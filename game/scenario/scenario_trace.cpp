@@ -4,3 +4,7 @@ ScenarioTrace*& ActiveScenarioTrace() {
   static ScenarioTrace* trace = nullptr;
   return trace;
 }
+
+void TraceStep(const char* name) {
+  if (ScenarioTrace* trace = ActiveScenarioTrace()) trace->Step(name);
+}

@@ -14,8 +14,9 @@ class ScenarioTrace {
   virtual void Command(const ScriptContext& context, int32_t id) = 0;
   virtual void LoopStart() = 0;
 
-  // A step of the logos or the title by name ("logo1", "logo1 end",
-  // "logo2", "title", "attract", "attract end").
+  // A step of the logos, the title or the save and load list by name
+  // ("logo1", "logo1 end", "logo2", "title", "attract", "attract end",
+  // "save list", "load list", "list end").
   virtual void Step(const char* name) {}
   // True when the logo sequence is to be passed over as if it had run.
   virtual bool PassesLogos() { return false; }
@@ -27,7 +28,13 @@ class ScenarioTrace {
   virtual bool RunsDebugMenu() { return false; }
   // The idle time before the title's attract movie, given the game's own.
   virtual uint32_t TitleIdleLimit(uint32_t limitMs) { return limitMs; }
+  // Asked at each waiting message: true opens the save and load list there
+  // in save mode.
+  virtual bool OpensSaveList() { return false; }
 };
 
 // Null unless a test build installed one.
 ScenarioTrace*& ActiveScenarioTrace();
+
+// Tells the installed trace, if any, of the step NAME.
+void TraceStep(const char* name);

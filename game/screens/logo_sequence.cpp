@@ -20,10 +20,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 
 enum class Outcome { kGoOn, kEnd };
 
-void TraceStep(const char* name) {
-  if (ScenarioTrace* trace = ActiveScenarioTrace()) trace->Step(name);
-}
-
 class LogoSequence {
  public:
   LogoSequence(Scene& scene, ScriptContext& context)

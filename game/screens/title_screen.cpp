@@ -50,10 +50,6 @@ enum class Next { kOn, kBegin, kReplay, kLeave };
 
 ScenarioTrace* Trace() { return ActiveScenarioTrace(); }
 
-void TraceStep(const char* name) {
-  if (ScenarioTrace* trace = Trace()) trace->Step(name);
-}
-
 class TitleScreen {
  public:
   TitleScreen(ScriptContext& context, Scene& scene)

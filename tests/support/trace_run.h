@@ -37,7 +37,8 @@ struct TracedStep {
   uint32_t ms;
 };
 
-// The title phase's steps of the trace in FOLDER.
+// The named steps of the trace in FOLDER: the title phase's and the save and
+// load list's.
 std::vector<TracedStep> ReadSteps(const std::string& folder);
 // The first step NAME at or after index FROM.
 const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from = 0);
@@ -68,8 +69,23 @@ void FocusOnMovie(HWND window);
 // The Yes button of the quit dialog.
 inline constexpr POINT kQuitYes{190 + 63 + 69, 206 + 75 + 12};
 
+// The frames the game has pumped so far, from the trace in FOLDER.
+size_t TracedFrames(const std::string& folder);
+// Waits until the game has pumped COUNT frames more than FROM: a screen's
+// opening or closing has ended and its own loop runs, however slowly Wine
+// draws them.
+void WaitForFrames(const std::string& folder, size_t from, size_t count);
+
+// Register (or word) INDEX of a ".reg" chunk body.
+int32_t Word(const std::vector<uint8_t>& body, size_t index);
+// Flag n of a ".flg" chunk body: bit 7 - n % 8 of byte n / 8.
+int Bit(const std::vector<uint8_t>& body, size_t index);
+
+// The colour (0xRRGGBB) at (x, y) of the 24-bit bottom-up BMP file BYTES.
+uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
+
 // Runs the game in FOLDER and hands its window to ACT once the first game
-// command ran (or the title phase's step READY); the run must then end by
+// command of this run ran (or the title phase's step READY); the run must then end by
 // itself within WAITMS, which only bounds a hung run: a loaded machine can
 // take a minute for the fades and the title that end a run. Answers the exit
 // code.

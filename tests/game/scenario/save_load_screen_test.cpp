@@ -18,6 +18,7 @@
 #include "game/system/click_map_colours.h"
 #include "tests/game/scenario/scene_fixture.h"
 #include "tests/game/scenario/screen_pictures.h"
+#include "tests/game/system/game_startup_script.h"
 
 namespace {
 
@@ -202,9 +203,9 @@ class SaveLoadScreenTest : public scenariotest::ScenarioTest {
 
   screentest::CopyingRenderer renderer_{video_, services_};
   BothSearch both_{search_, video_};
-  // Contexts sized as the game's "startup" script sizes them.
+  // Contexts sized by the game's "startup" script.
   bool Sized() {
-    AddScript("startup.mes", "statement declare 10001 4000\nstop\n");
+    AddScript("startup.mes", GameStartupSource());
     return true;
   }
   bool sized_ = Sized();

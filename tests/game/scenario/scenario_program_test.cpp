@@ -173,17 +173,6 @@ stop
   EXPECT_EQ(commands[9].id, 23);
 }
 
-int32_t Word(const std::vector<uint8_t>& body, size_t index) {
-  int32_t value = 0;
-  if (4 + 4 * index + 4 <= body.size()) std::memcpy(&value, body.data() + 4 + 4 * index, 4);
-  return value;
-}
-
-// Flag n is bit 7 - n % 8 of byte n / 8.
-int Bit(const std::vector<uint8_t>& body, size_t index) {
-  return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
-}
-
 // The folder of the run that ClickChipUntilTheScriptGoesOn acts on.
 std::string chipRunFolder;
 
@@ -217,22 +206,6 @@ void ExpectFirstStartSaves(const std::string& folder) {
   EXPECT_EQ(history.begin()->first, ".his");
 }
 
-// WM_DESTROY while the loop waits for a message or a timed wait ends the
-// program normally: the first start's system data and the history are saved.
-// The colour (0xRRGGBB) at (x, y) of the 24-bit bottom-up BMP file BYTES.
-uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y) {
-  if (bytes.size() < 54) return 0xFFFFFFFF;
-  int32_t width = 0, height = 0;
-  uint32_t offset = 0;
-  std::memcpy(&offset, &bytes[10], 4);
-  std::memcpy(&width, &bytes[18], 4);
-  std::memcpy(&height, &bytes[22], 4);
-  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
-  const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
-  if (at + 3 > bytes.size()) return 0xFFFFFFFF;
-  return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
-}
-
 // Command 10 shows the background picture full screen (its flat colour away
 // from the drawn name); without an argument it hides it again.
 TEST_F(ScenarioProgram, BackgroundCommandShowsAndHidesThePicture) {
@@ -264,6 +237,8 @@ stop
   EXPECT_EQ(BmpPixel(hidden, 400, 300), 0u);
 }
 
+// WM_DESTROY while the loop waits for a message or a timed wait ends the
+// program normally: the first start's system data and the history are saved.
 TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
   const char* const scripts[] = {"command 0\nstop\n", "command 22 60000 1\nstop\n"};
   for (const char* script : scripts) {
@@ -333,21 +308,6 @@ TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_EQ(system.count(".reg"), 1u);
   EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
-}
-
-// The frames the game has pumped so far, from the trace in FOLDER.
-size_t TracedFrames(const std::string& folder) {
-  std::ifstream in(folder + "trace.log");
-  size_t frames = 0;
-  for (std::string line; std::getline(in, line);) frames += line.rfind("F ", 0) == 0;
-  return frames;
-}
-
-// Waits until the game has pumped COUNT frames more than FROM: a screen's
-// opening or closing has ended and its own loop runs, however slowly Wine
-// draws them.
-void WaitForFrames(const std::string& folder, size_t from, size_t count) {
-  for (int reads = 0; reads < 600 && TracedFrames(folder) < from + count; ++reads) Sleep(100);
 }
 
 void MouseButton(DWORD flags) {

@@ -123,19 +123,32 @@ TEST_F(SaveSlotsTest, SummaryTextsAndValuesHeldInRange) {
   }
 }
 
-TEST_F(SaveSlotsTest, ForeignTruncatedAndMissingSlotsAreEmptyRowsThatCannotLoad) {
+TEST_F(SaveSlotsTest, ForeignTruncatedResizedAndMissingSlotsAreEmptyRowsThatCannotLoad) {
   WriteSlot(1, At(1, 9), 725, {}, {}, false);
   WriteSlot(2, At(1, 9), 725);
   std::vector<uint8_t>& file = saves_.files.at(Path(2));
   file.resize(file.size() / 2);
+  {
+    // Slot 4 from a context sized otherwise than the game's: a save loads
+    // only into a context of its own sizes.
+    AddScript("resize.mes", "statement declare 3000 3000\nstop\n");
+    ScriptContext other;
+    ASSERT_EQ(other.LoadFile("resize.mes"), 1);
+    int32_t command = 0;
+    other.StepToCommand(&command);
+    other.SetString(kScriptString, kMarkerString, kSaveMarker);
+    other.SetInt(kScriptRegister, 253, 725);
+    ASSERT_EQ(other.SaveState("save04.sav", 7), 1);
+    search_.times[Path(4)] = At(1, 9);
+  }
   SaveSlotSummary rows[kSlotsPerPage];
   ScanSaveSlots(1, rows);
-  for (int row = 1; row <= 3; ++row) {
+  for (int row = 1; row <= 4; ++row) {
     EXPECT_FALSE(IsUsedSlot(rows[row - 1])) << row;
     EXPECT_STREQ(rows[row - 1].shortTime, "") << row;
   }
   EXPECT_STREQ(rows[2].fileName, "save03.sav");
-  for (const char* name : {"save01.sav", "save02.sav", "save03.sav"}) {
+  for (const char* name : {"save01.sav", "save02.sav", "save03.sav", "save04.sav"}) {
     EXPECT_EQ(CheckSlotForLoad(name), SlotLoadCheck::Refused) << name;
     ScriptContext main;
     EXPECT_EQ(LoadGame(main, records_, name, nullptr), 0) << name;

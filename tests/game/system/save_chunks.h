@@ -1,7 +1,10 @@
 #pragma once
-// The chunks of a save file, tag to body (after each chunk's 8-byte head).
+// The chunks of a save file, tag to body (after each chunk's 8-byte head),
+// and the string slots of a ".nrg" body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -23,4 +26,26 @@ inline std::map<std::string, std::vector<uint8_t>> SaveChunks(const std::vector<
     at += size;
   }
   return chunks;
+}
+
+// Slot to text (up to its terminator) of a ".nrg" body: a count, then for
+// each slot its number, character count, byte count and bytes.
+inline std::map<uint32_t, std::string> SavedStrings(const std::vector<uint8_t>& body) {
+  std::map<uint32_t, std::string> strings;
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, &body[at], 4);
+    return value;
+  };
+  if (body.size() < 4) return strings;
+  size_t at = 4;
+  for (uint32_t i = word(0); i > 0 && at + 12 <= body.size(); --i) {
+    const uint32_t slot = word(at), bytes = word(at + 8);
+    at += 12;
+    if (bytes > body.size() - at) break;
+    const auto first = body.begin() + ptrdiff_t(at);
+    strings[slot].assign(first, std::find(first, first + bytes, 0));
+    at += bytes;
+  }
+  return strings;
 }
