@@ -14,6 +14,9 @@
 namespace testsupport {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// The colour (0xRRGGBB) at (x, y) of a 24-bit bottom-up BMP file's BYTES,
+// as the trace's "captureNN.bmp" frames are; 0xFFFFFFFF outside it.
+uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
 
 struct TracedCommand {
   int32_t id;

@@ -18,7 +18,7 @@
 
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
-#include "tests/support/program_trace.h"
+#include "tests/support/trace_run.h"
 #include "tests/support/window_input.h"
 
 namespace {
@@ -27,6 +27,11 @@ using namespace testsupport;
 
 constexpr int32_t kGameCommands = 31;
 constexpr int32_t kReturnToTitle = 23;  // only on the choice the first pick passes over
+// Bounds only a hung run: the story takes minutes on a loaded machine.
+constexpr DWORD kStoryBoundMs = 900000;
+
+// The folder of the run that the acting functions below act on.
+std::string actingFolder;
 
 // The flat colour (0xRRGGBB) the demo data gives a family of names (the
 // letters before the number): channels 80 + the bytes of the CRC-32 of the
@@ -59,27 +64,6 @@ int MessageTextPixels(const std::vector<uint8_t>& bmp) {
   return white;
 }
 
-struct WindowSearch {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<WindowSearch*>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->process || !IsWindowVisible(window)) return TRUE;
-  search->window = window;
-  return FALSE;
-}
-
-// The visible window of the process, null while it has none.
-HWND ProgramWindow(DWORD process) {
-  WindowSearch search{process, nullptr};
-  EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
-  return search.window;
-}
-
 class DemoProgram : public ::testing::Test {
  protected:
   void Stage(const std::string& name) {
@@ -93,36 +77,6 @@ class DemoProgram : public ::testing::Test {
       SetEnvironmentVariableA(name, nullptr);
   }
 
-  // Runs the program in the folder, handing its window to ACT once the
-  // first game command ran (ACT may be null); false when it did not end by
-  // itself within a bound no loaded machine reaches. CODE is its exit code.
-  bool Run(void (*act)(HWND window, const std::string& folder), int32_t* code) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string command = "\"" + folder_ + "marquell.exe\"";
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup,
-                        &process)) {
-      ADD_FAILURE() << "the program did not start";
-      return false;
-    }
-    if (act) {
-      for (int i = 0; i < 3600 && ReadTrace(folder_).empty(); ++i) Sleep(50);
-      HWND window = nullptr;
-      for (int i = 0; i < 600 && !window; ++i, Sleep(50)) window = ProgramWindow(process.dwProcessId);
-      EXPECT_TRUE(window);
-      if (window) act(window, folder_);
-    }
-    const bool ended = WaitForSingleObject(process.hProcess, 900000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    DWORD exit = 1;
-    GetExitCodeProcess(process.hProcess, &exit);
-    *code = int32_t(exit);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ended;
-  }
-
   std::vector<uint8_t> Capture(int n) {
     char name[32];
     std::snprintf(name, sizeof name, "capture%02d.bmp", n);
@@ -132,28 +86,26 @@ class DemoProgram : public ::testing::Test {
   std::string folder_;
 };
 
-// The Yes button of the confirmation dialog.
-constexpr POINT kConfirmYes{190 + 63 + 69, 206 + 75 + 12};
-
 // Clicks what the work screens wait for until the program ends: a station
 // for the morning and the afternoon, OK and Yes on the support-job
 // selection (another station each round, in case one has no staff), the
-// auto and OK buttons of the shift screen and Yes, OK on the results, and
-// the credits and the grade along.
-void ClickThroughTheWorkScreens(HWND window, const std::string& folder) {
+// auto and OK buttons of the shift screen and Yes (the confirmations' Yes
+// sits where the quit dialog's does), OK on the results, and the credits
+// and the grade along.
+void ClickThroughTheWorkScreens(HWND window) {
   SetForegroundWindow(window);
   for (int round = 0; IsWindow(window) && round < 2000; ++round) {
-    const std::vector<TracedCommand> commands = ReadTrace(folder);
+    const std::vector<TracedCommand> commands = ReadTrace(actingFolder);
     const int32_t last = commands.empty() ? -1 : commands.back().id;
     if (last == 5) {
       const int station = 262 + 68 * (round % 5);
       ClickAt(window, station, 436);
       ClickAt(window, station, 468);
       ClickAt(window, 693, 433);
-      ClickAt(window, kConfirmYes.x, kConfirmYes.y);
+      ClickAt(window, kQuitYes.x, kQuitYes.y);
       ClickAt(window, 656, 391);
       ClickAt(window, 656, 417);
-      ClickAt(window, kConfirmYes.x, kConfirmYes.y);
+      ClickAt(window, kQuitYes.x, kQuitYes.y);
     } else if (last == 25) {
       ClickAt(window, 400, 478);
     } else if (last == 15) {
@@ -170,9 +122,8 @@ TEST_F(DemoProgram, ANewGamePlaysTheStoryThroughEveryCommandToTheCredits) {
   // The title, then the frames before the quake, the eyecatch and the ending.
   SetEnvironmentVariableA("KELVOSYS_CAPTURE_STEP", "title");
   SetEnvironmentVariableA("KELVOSYS_CAPTURE_COMMAND", "19,17,15");
-  int32_t code = -1;
-  ASSERT_TRUE(Run(ClickThroughTheWorkScreens, &code));
-  EXPECT_EQ(code, 0);
+  actingFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, ClickThroughTheWorkScreens, nullptr, kStoryBoundMs), 0);
 
   std::set<int32_t> ran;
   for (const TracedCommand& command : ReadTrace(folder_)) ran.insert(command.id);
@@ -226,11 +177,11 @@ TEST_F(DemoProgram, ANewGamePlaysTheStoryThroughEveryCommandToTheCredits) {
 
 // Opens the configuration from the message window at the first message,
 // sets skipping to every message, closes the screen and ends the program.
-void SetSkipAllAndClose(HWND window, const std::string& folder) {
+void SetSkipAllAndClose(HWND window) {
   SetForegroundWindow(window);
   for (int i = 0; i < 600; ++i) {
     bool message = false;
-    for (const TracedCommand& command : ReadTrace(folder)) message = message || command.id == 0;
+    for (const TracedCommand& command : ReadTrace(actingFolder)) message = message || command.id == 0;
     if (message) break;
     Sleep(100);
   }
@@ -252,9 +203,8 @@ TEST_F(DemoProgram, ASettingChangedInTheGameIsKeptAfterARestart) {
     RegDeleteValueA(key, "screen");
     RegCloseKey(key);
   }
-  int32_t code = -1;
-  ASSERT_TRUE(Run(SetSkipAllAndClose, &code));
-  EXPECT_EQ(code, 0);
+  actingFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, SetSkipAllAndClose), 0);
   constexpr size_t kSkipModeWord = 1;
   constexpr int32_t kSkipEveryMessage = 2;
   const auto first = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
@@ -265,12 +215,13 @@ TEST_F(DemoProgram, ASettingChangedInTheGameIsKeptAfterARestart) {
 
   // A second start that leaves from the title writes back what it loaded.
   SetEnvironmentVariableA("KELVOSYS_TITLE", "6");
-  ASSERT_TRUE(Run(nullptr, &code));
-  EXPECT_EQ(code, 0);
+  const ProgramResult second = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0);
   EXPECT_TRUE(ReadTrace(folder_).empty());
-  const auto second = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
-  ASSERT_TRUE(second.count(".reg"));
-  EXPECT_EQ(ChunkWord(second.at(".reg"), kSkipModeWord), kSkipEveryMessage);
+  const auto kept = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(kept.count(".reg"));
+  EXPECT_EQ(ChunkWord(kept.at(".reg"), kSkipModeWord), kSkipEveryMessage);
 }
 
 }  // namespace
