@@ -217,22 +217,6 @@ void ExpectFirstStartSaves(const std::string& folder) {
   EXPECT_EQ(history.begin()->first, ".his");
 }
 
-// WM_DESTROY while the loop waits for a message or a timed wait ends the
-// program normally: the first start's system data and the history are saved.
-// The colour (0xRRGGBB) at (x, y) of the 24-bit bottom-up BMP file BYTES.
-uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y) {
-  if (bytes.size() < 54) return 0xFFFFFFFF;
-  int32_t width = 0, height = 0;
-  uint32_t offset = 0;
-  std::memcpy(&offset, &bytes[10], 4);
-  std::memcpy(&width, &bytes[18], 4);
-  std::memcpy(&height, &bytes[22], 4);
-  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
-  const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
-  if (at + 3 > bytes.size()) return 0xFFFFFFFF;
-  return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
-}
-
 // Command 10 shows the background picture full screen (its flat colour away
 // from the drawn name); without an argument it hides it again.
 TEST_F(ScenarioProgram, BackgroundCommandShowsAndHidesThePicture) {
@@ -264,6 +248,8 @@ stop
   EXPECT_EQ(BmpPixel(hidden, 400, 300), 0u);
 }
 
+// WM_DESTROY while the loop waits for a message or a timed wait ends the
+// program normally: the first start's system data and the history are saved.
 TEST_F(ScenarioProgram, DestroyedWindowEndsTheGameAndSavesTheSystemData) {
   const char* const scripts[] = {"command 0\nstop\n", "command 22 60000 1\nstop\n"};
   for (const char* script : scripts) {
