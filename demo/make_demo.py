@@ -7,7 +7,7 @@ Every file is drawn or synthesised here, with fixed seeds and no time stamps,
 so the same sources give the same bytes: pictures with Pillow through
 picture_write, cursors through tools/make_icon.py, music with sox and
 twolame, effects with sox, movies (MPEG-1 system streams) with ffmpeg, voices with espeak-ng (and sox for MS-ADPCM),
-scripts through mes_assemble, archives through mrg_pack with a fixed time.
+scripts (UTF-8, assembled in Shift-JIS) through mes_assemble, archives through mrg_pack with a fixed time.
 """
 import argparse
 import importlib.util
@@ -381,7 +381,10 @@ class Maker:
                  "-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", -1, "-f", "mpeg", out)
 
     def make_script(self, entry, out, option):
-        self.run(self.args.mes_assemble, self.scripts / entry.layout, out)
+        # Sources are UTF-8; the game reads its texts in Shift-JIS.
+        source = self.work / "raw" / entry.layout
+        source.write_bytes((self.scripts / entry.layout).read_text(encoding="utf-8").encode("cp932"))
+        self.run(self.args.mes_assemble, source, out)
 
 
 def stage(args):

@@ -38,14 +38,17 @@ std::vector<uint32_t> Numbers(const std::string& list) {
 // Without KELVOSYS_TITLE the first visit starts a game and the next one
 // leaves it.
 constexpr char kDefaultTitleButtons[] = "1,6";
+// The skip state that skips every message.
+constexpr int32_t kSkipAll = 2;
 
 class FileTrace final : public ScenarioTrace {
  public:
   FileTrace() : log_(std::fopen("trace.log", "wb")) {
     registers_ = Numbers(Variable("KELVOSYS_TRACE_REGISTERS"));
     auto_ = Variable("KELVOSYS_AUTO");
-    const std::string capture = Variable("KELVOSYS_CAPTURE_COMMAND");
-    captureCommand_ = capture.empty() ? -1 : std::atoi(capture.c_str());
+    skips_ = Variable("KELVOSYS_SKIP") == "1";
+    picks_ = Variable("KELVOSYS_PICK") == "1";
+    captureCommands_ = Numbers(Variable("KELVOSYS_CAPTURE_COMMAND"));
     captureStep_ = Variable("KELVOSYS_CAPTURE_STEP");
     runsLogos_ = Variable("KELVOSYS_LOGOS") == "1";
     runsDebugMenu_ = Variable("KELVOSYS_DEBUG_MENU") == "1";
@@ -58,6 +61,8 @@ class FileTrace final : public ScenarioTrace {
 
   void Frame() override {
     ++frame_;
+    // Skipping holds through whatever stops it (the opening movie does).
+    if (skips_ && Records().message) Records().message->skipState = kSkipAll;
     if (log_) std::fprintf(log_, "F %u %u\n", frame_, Clock());
     Flush();
   }
@@ -72,7 +77,9 @@ class FileTrace final : public ScenarioTrace {
     }
     std::fputc('\n', log_);
     Flush();
-    if (id == captureCommand_) Capture();
+    if (std::find(captureCommands_.begin(), captureCommands_.end(), uint32_t(id)) != captureCommands_.end()) {
+      Capture();
+    }
   }
 
   void LoopStart() override {
@@ -80,6 +87,8 @@ class FileTrace final : public ScenarioTrace {
     Records().message->autoMode = 1;
     Records().config->autoSpeed = std::atoi(auto_.c_str());
   }
+
+  bool PicksFirst() override { return picks_; }
 
   void Step(const char* name) override {
     if (log_) std::fprintf(log_, "S %u %u %s\n", frame_, Clock(), name);
@@ -120,8 +129,10 @@ class FileTrace final : public ScenarioTrace {
   FILE* log_;
   std::vector<uint32_t> registers_;
   std::string auto_;
+  bool skips_ = false;
+  bool picks_ = false;
   uint32_t frame_ = 0;
-  int32_t captureCommand_ = -1;
+  std::vector<uint32_t> captureCommands_;
   uint32_t captures_ = 0;
   std::string captureStep_;
   bool runsLogos_ = false;

@@ -4,8 +4,11 @@
 // rN=V..." for every game command with the registers that
 // KELVOSYS_TRACE_REGISTERS lists (comma-separated numbers). KELVOSYS_AUTO
 // (an auto speed 0-3) switches auto mode on whenever the scenario loop
-// starts. KELVOSYS_CAPTURE_COMMAND (a command id) saves the last presented
-// frame as "captureNN.bmp" (00, 01, ...) each time that command runs.
+// starts; KELVOSYS_SKIP=1 keeps every frame skipping every message, and
+// KELVOSYS_PICK=1 makes it pick the first choice or chip of each wait.
+// KELVOSYS_CAPTURE_COMMAND (command ids, comma-separated) saves the last
+// presented frame as "captureNN.bmp" (00, 01, ...) each time one of them
+// runs.
 // The title phase's steps are written as "S frame ms name", and
 // KELVOSYS_CAPTURE_STEP (a step's name) saves the frame at that step too.
 // The title phase is steered: the logos are passed over unless

@@ -15,6 +15,7 @@
 #include "game/system/dialogs.h"
 #include "game/system/framework_host.h"
 #include "game/system/script_context.h"
+#include "game/work/chip_select_items.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class Loop {
 
   int CloseRequest();
   void Hover();
+  bool TracePick();
   void AutoAdvance();
   int Click();
   void CtrlSkip();
@@ -121,6 +123,22 @@ void Loop::Hover() {
   } else if (message_.waitKind == 3) {
     hoveredChip_ = scene_.chipSelect.HoverAt(x_, y_);
   }
+}
+
+// A test build's trace may pick the first choice or chip as if clicked.
+bool Loop::TracePick() {
+  ScenarioTrace* trace = ActiveScenarioTrace();
+  if (!trace || !trace->PicksFirst()) return false;
+  if (message_.waitKind == 2) {
+    scene_.choiceWindow.HitTest(kChoiceCursorX, scene_.choiceWindow.RowY(1) + 20, &hoveredRow_);
+  } else if (message_.waitKind == 3) {
+    const ChipPosition* first = ChipLayoutPositions(scene_.chipSelect.GetCount());
+    constexpr int32_t kChipMiddle = 48;
+    if (first) hoveredChip_ = scene_.chipSelect.HoverAt(first->x + kChipMiddle, first->y + kChipMiddle);
+  }
+  const bool picks = (message_.waitKind == 2 && hoveredRow_) || (message_.waitKind == 3 && hoveredChip_);
+  if (picks) region_ = 0;
+  return picks;
 }
 
 void Loop::AutoAdvance() {
@@ -320,7 +338,7 @@ int Loop::Run() {
     if (buttons_.windowShown) {
       AutoAdvance();
       if (message_.waitKind != 0 || message_.skipState != 0) {
-        if (input_.WasReleased(kInputLeftButton) || input_.WasReleased(kInputEnter)) {
+        if (input_.WasReleased(kInputLeftButton) || input_.WasReleased(kInputEnter) || TracePick()) {
           answer = Click();
           if (answer != kGoOn) return answer;
         }

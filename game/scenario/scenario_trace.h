@@ -2,7 +2,8 @@
 // An observer of the scenario runtime for test builds of the game module:
 // told of every frame the runtime pumps, every game command it runs and every
 // start of the scenario loop, and of the title phase's steps; a test build
-// may also steer the title phase. The shipped module installs none.
+// may also steer the title phase and the picks. The shipped module installs
+// none.
 #include <cstdint>
 
 class ScriptContext;
@@ -13,6 +14,9 @@ class ScenarioTrace {
   virtual void Frame() = 0;
   virtual void Command(const ScriptContext& context, int32_t id) = 0;
   virtual void LoopStart() = 0;
+  // True when the scenario loop is to pick the first choice or chip by
+  // itself as soon as one waits.
+  virtual bool PicksFirst() { return false; }
 
   // A step of the logos, the title or the save and load list by name
   // ("logo1", "logo1 end", "logo2", "title", "attract", "attract end",

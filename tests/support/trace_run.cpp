@@ -161,6 +161,20 @@ int32_t RunActing(const std::string& folder, void (*act)(HWND window), const cha
   return int32_t(code);
 }
 
+uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y) {
+  if (bytes.size() < 54) return 0xFFFFFFFF;
+  int32_t width = 0, height = 0;
+  uint32_t offset = 0;
+  std::memcpy(&offset, &bytes[10], 4);
+  std::memcpy(&width, &bytes[18], 4);
+  std::memcpy(&height, &bytes[22], 4);
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+  const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
+  if (at + 3 > bytes.size()) return 0xFFFFFFFF;
+  return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
+}
+
 const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from) {
   for (size_t i = from; i < commands.size(); ++i)
     if (commands[i].id == id) return &commands[i];
@@ -187,29 +201,6 @@ size_t TracedFrames(const std::string& folder) {
 
 void WaitForFrames(const std::string& folder, size_t from, size_t count) {
   for (int reads = 0; reads < 600 && TracedFrames(folder) < from + count; ++reads) Sleep(100);
-}
-
-int32_t Word(const std::vector<uint8_t>& body, size_t index) {
-  int32_t value = 0;
-  if (4 + 4 * index + 4 <= body.size()) std::memcpy(&value, body.data() + 4 + 4 * index, 4);
-  return value;
-}
-
-int Bit(const std::vector<uint8_t>& body, size_t index) {
-  return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
-}
-
-uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y) {
-  if (bytes.size() < 54) return 0xFFFFFFFF;
-  int32_t width = 0, height = 0;
-  uint32_t offset = 0;
-  std::memcpy(&offset, &bytes[10], 4);
-  std::memcpy(&width, &bytes[18], 4);
-  std::memcpy(&height, &bytes[22], 4);
-  const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
-  const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
-  if (at + 3 > bytes.size()) return 0xFFFFFFFF;
-  return uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 1]) << 8 | bytes[at];
 }
 
 }  // namespace testsupport

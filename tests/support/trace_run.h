@@ -14,6 +14,9 @@
 namespace testsupport {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+// The colour (0xRRGGBB) at (x, y) of a 24-bit bottom-up BMP file's BYTES,
+// as the trace's "captureNN.bmp" frames are; 0xFFFFFFFF outside it.
+uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
 
 struct TracedCommand {
   int32_t id;
@@ -76,17 +79,9 @@ size_t TracedFrames(const std::string& folder);
 // draws them.
 void WaitForFrames(const std::string& folder, size_t from, size_t count);
 
-// Register (or word) INDEX of a ".reg" chunk body.
-int32_t Word(const std::vector<uint8_t>& body, size_t index);
-// Flag n of a ".flg" chunk body: bit 7 - n % 8 of byte n / 8.
-int Bit(const std::vector<uint8_t>& body, size_t index);
-
-// The colour (0xRRGGBB) at (x, y) of the 24-bit bottom-up BMP file BYTES.
-uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
-
 // Runs the game in FOLDER and hands its window to ACT once the first game
-// command of this run ran (or the title phase's step READY); the run must then end by
-// itself within WAITMS, which only bounds a hung run: a loaded machine can
+// command of this run ran (or the title phase's step READY); the run must
+// then end by itself within WAITMS, which only bounds a hung run: a loaded machine can
 // take a minute for the fades and the title that end a run. Answers the exit
 // code.
 int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready = nullptr,

@@ -197,10 +197,10 @@ void ExpectFirstStartSaves(const std::string& folder) {
   ASSERT_EQ(tags, (std::vector<std::string>{".flg", ".nrg", ".reg"}));
   const std::vector<uint8_t>& registers = system.at(".reg");
   const std::pair<size_t, int32_t> firstStart[] = {{4, 18}, {5, 48}, {6, 27}, {7, 37}, {9, 2}, {14, 0}};
-  for (const auto& [index, value] : firstStart) EXPECT_EQ(Word(registers, index), value) << index;
+  for (const auto& [index, value] : firstStart) EXPECT_EQ(ChunkWord(registers, index), value) << index;
   const std::vector<uint8_t>& flags = system.at(".flg");
-  for (size_t flag = 15; flag <= 36; ++flag) EXPECT_EQ(Bit(flags, flag), 1) << flag;
-  EXPECT_EQ(Bit(flags, 40), 1);
+  for (size_t flag = 15; flag <= 36; ++flag) EXPECT_EQ(ChunkFlag(flags, flag), 1) << flag;
+  EXPECT_EQ(ChunkFlag(flags, 40), 1);
   const auto history = SaveChunks(ReadBytes(folder + "savedata\\history.dat"));
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history.begin()->first, ".his");
@@ -307,7 +307,7 @@ TEST_F(ScenarioProgram, TheSaveButtonOpensTheListThatRecordsThatNoSaveExists) {
             0);
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_EQ(system.count(".reg"), 1u);
-  EXPECT_EQ(Word(system.at(".reg"), 12), 0xFFFF);
+  EXPECT_EQ(ChunkWord(system.at(".reg"), 12), 0xFFFF);
 }
 
 void MouseButton(DWORD flags) {
@@ -385,8 +385,8 @@ TEST_F(ScenarioProgram, ConfigurationKnobsReachTheirEndsInTheSystemData) {
               0);
     const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
     ASSERT_TRUE(system.count(".reg"));
-    EXPECT_EQ(Word(system.at(".reg"), 4), c.music);
-    EXPECT_EQ(Word(system.at(".reg"), 5), c.effects);
+    EXPECT_EQ(ChunkWord(system.at(".reg"), 4), c.music);
+    EXPECT_EQ(ChunkWord(system.at(".reg"), 5), c.effects);
   }
 }
 
@@ -740,7 +740,7 @@ stop
   EXPECT_GE(GetTickCount() - started, 6000u);
   const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_TRUE(system.count(".reg"));
-  EXPECT_EQ(Word(system.at(".reg"), 11), 6);
+  EXPECT_EQ(ChunkWord(system.at(".reg"), 11), 6);
 }
 
 }  // namespace

@@ -276,18 +276,18 @@ TEST_F(SlotProgram, SavedSlotLoadsFromTheTitleAtTheSavedMessage) {
   EXPECT_EQ(strings.count(105) ? strings.at(105) : "", kMarker);
   EXPECT_EQ(strings.count(110) ? strings.at(110) : "", "SYSINIT.MES");
   EXPECT_EQ(strings.count(101) ? strings.at(101) : "", "BG_05D0");
-  EXPECT_EQ(Word(registers, 722), 7);
+  EXPECT_EQ(ChunkWord(registers, 722), 7);
   const uint32_t scriptKey = FileKey(runFolder + "SYSINIT.MES");
   EXPECT_NE(scriptKey, 0u);
-  EXPECT_EQ(uint32_t(Word(registers, 723)), scriptKey);
-  EXPECT_EQ(Word(registers, 253), 725);
-  EXPECT_EQ(Word(registers, 30), 1);
+  EXPECT_EQ(uint32_t(ChunkWord(registers, 723)), scriptKey);
+  EXPECT_EQ(ChunkWord(registers, 253), 725);
+  EXPECT_EQ(ChunkWord(registers, 30), 1);
 
   const auto system = SaveChunks(ReadBytes(runFolder + "savedata\\save00.sav"));
   ASSERT_EQ(system.count(".reg"), 1u);
   ASSERT_EQ(system.count(".nrg"), 1u);
-  EXPECT_EQ(Word(system.at(".reg"), 12), kSlot);
-  EXPECT_EQ(uint32_t(Word(system.at(".reg"), 13)), FileKey(slotPath));
+  EXPECT_EQ(ChunkWord(system.at(".reg"), 12), kSlot);
+  EXPECT_EQ(uint32_t(ChunkWord(system.at(".reg"), 13)), FileKey(slotPath));
   const std::map<uint32_t, std::string> systemStrings = SavedStrings(system.at(".nrg"));
   EXPECT_EQ(systemStrings.count(0) ? systemStrings.at(0) : "", kSlotFile);
 

@@ -49,3 +49,16 @@ inline std::map<uint32_t, std::string> SavedStrings(const std::vector<uint8_t>& 
   }
   return strings;
 }
+
+// Word INDEX of a ".reg" chunk's body (after its 4-byte head); 0 past it.
+inline int32_t ChunkWord(const std::vector<uint8_t>& body, size_t index) {
+  int32_t value = 0;
+  if (4 + 4 * index + 4 <= body.size()) std::memcpy(&value, body.data() + 4 + 4 * index, 4);
+  return value;
+}
+
+// Flag INDEX of a ".flg" chunk's body: bit 7 - n % 8 of byte 4 + n / 8; -1
+// past it.
+inline int ChunkFlag(const std::vector<uint8_t>& body, size_t index) {
+  return 4 + index / 8 < body.size() ? (body[4 + index / 8] >> (7 - index % 8)) & 1 : -1;
+}

@@ -1,0 +1,229 @@
+// The demo as it ships, in the real program through the test build of the
+// game module: a new game from the title plays the whole story (skipping
+// every message, taking the first choice and chip, the work screens clicked
+// through) to the credits and back to the title; the scenes are found in
+// the captured frames by the demo pictures' flat colours and the message
+// text; and a setting changed on the configuration screen is kept in
+// "save00.sav" across a restart, the window's place in the registry.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/game/system/save_chunks.h"
+#include "tests/support/program_run.h"
+#include "tests/support/trace_run.h"
+#include "tests/support/window_input.h"
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int32_t kGameCommands = 31;
+constexpr int32_t kReturnToTitle = 23;  // only on the choice the first pick passes over
+// Bounds only a hung run: the story takes minutes on a loaded machine.
+constexpr DWORD kStoryBoundMs = 900000;
+
+// The folder of the run that the acting functions below act on.
+std::string actingFolder;
+
+// The flat colour (0xRRGGBB) the demo data gives a family of names (the
+// letters before the number): channels 80 + the bytes of the CRC-32 of the
+// lower-case family, each taken modulo 150.
+uint32_t FamilyColour(const std::string& family) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (char c : family) {
+    crc ^= uint8_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  crc = ~crc;
+  const uint32_t r = 80 + crc % 150, g = 80 + (crc >> 8) % 150, b = 80 + (crc >> 16) % 150;
+  return r << 16 | g << 8 | b;
+}
+
+// Every channel within a few steps (the display may round).
+bool NearColour(uint32_t shown, uint32_t expected) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = int(shown >> shift & 0xFF), b = int(expected >> shift & 0xFF);
+    if (a - b > 4 || b - a > 4) return false;
+  }
+  return true;
+}
+
+// White text pixels in the message window's text area.
+int MessageTextPixels(const std::vector<uint8_t>& bmp) {
+  int white = 0;
+  for (int32_t y = 490; y < 570; ++y)
+    for (int32_t x = 54; x < 655; ++x) white += (BmpPixel(bmp, x, y) & 0xF0F0F0) == 0xF0F0F0;
+  return white;
+}
+
+class DemoProgram : public ::testing::Test {
+ protected:
+  void Stage(const std::string& name) {
+    folder_ = MakeProgramFolder("demo_" + name);
+    CopyInto(TestBinFolder() + "trace_modules\\kelvosys.dll", folder_ + "kelvosys.dll");
+    CopyDistribution(folder_);
+  }
+  ~DemoProgram() override {
+    for (const char* name : {"KELVOSYS_SKIP", "KELVOSYS_PICK", "KELVOSYS_CAPTURE_COMMAND", "KELVOSYS_CAPTURE_STEP",
+                             "KELVOSYS_TITLE"})
+      SetEnvironmentVariableA(name, nullptr);
+  }
+
+  std::vector<uint8_t> Capture(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "capture%02d.bmp", n);
+    return ReadBytes(folder_ + name);
+  }
+
+  std::string folder_;
+};
+
+// Clicks what the work screens wait for until the program ends: a station
+// for the morning and the afternoon, OK and Yes on the support-job
+// selection (another station each round, in case one has no staff), the
+// auto and OK buttons of the shift screen and Yes (the confirmations' Yes
+// sits where the quit dialog's does), OK on the results, and the credits
+// and the grade along.
+void ClickThroughTheWorkScreens(HWND window) {
+  SetForegroundWindow(window);
+  for (int round = 0; IsWindow(window) && round < 2000; ++round) {
+    const std::vector<TracedCommand> commands = ReadTrace(actingFolder);
+    const int32_t last = commands.empty() ? -1 : commands.back().id;
+    if (last == 5) {
+      const int station = 262 + 68 * (round % 5);
+      ClickAt(window, station, 436);
+      ClickAt(window, station, 468);
+      ClickAt(window, 693, 433);
+      ClickAt(window, kQuitYes.x, kQuitYes.y);
+      ClickAt(window, 656, 391);
+      ClickAt(window, 656, 417);
+      ClickAt(window, kQuitYes.x, kQuitYes.y);
+    } else if (last == 4) {
+      ClickAt(window, 80, 192 + 15);  // the menu's rest tab once its column has spread
+    } else if (last == 25) {
+      ClickAt(window, 400, 478);
+    } else if (last == 15) {
+      ClickAt(window, 400, 300);
+    }
+    Sleep(300);
+  }
+}
+
+TEST_F(DemoProgram, ANewGamePlaysTheStoryThroughEveryCommandToTheCredits) {
+  Stage("story");
+  SetEnvironmentVariableA("KELVOSYS_SKIP", "1");
+  SetEnvironmentVariableA("KELVOSYS_PICK", "1");
+  // The title, then the frames before the quake, the eyecatch and the ending.
+  SetEnvironmentVariableA("KELVOSYS_CAPTURE_STEP", "title");
+  SetEnvironmentVariableA("KELVOSYS_CAPTURE_COMMAND", "19,17,15");
+  actingFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, ClickThroughTheWorkScreens, nullptr, kStoryBoundMs), 0);
+
+  std::set<int32_t> ran;
+  for (const TracedCommand& command : ReadTrace(folder_)) ran.insert(command.id);
+  for (int32_t id = 0; id < kGameCommands; ++id) {
+    if (id == kReturnToTitle) continue;
+    EXPECT_TRUE(ran.count(id)) << "command " << id << " never ran";
+  }
+  EXPECT_FALSE(ran.count(kReturnToTitle));
+
+  // Pictures are flat colours by family; the festival is a memory, shown
+  // without saturation (grey at the colour's lightness).
+  const uint32_t akane = FamilyColour("BU_A"), beni = FamilyColour("BU_B"), backgrounds = FamilyColour("BG_");
+  const uint32_t festival = FamilyColour("EVP");
+  const uint32_t high = std::max({festival >> 16, festival >> 8 & 0xFF, festival & 0xFF});
+  const uint32_t low = std::min({festival >> 16, festival >> 8 & 0xFF, festival & 0xFF});
+  const uint32_t grey = (high + low) / 2 * 0x010101;
+  struct Scene {
+    const char* what;
+    int capture;
+    POINT at;
+    uint32_t colour;
+  } scenes[] = {
+      {"Akane at the left before the quake", 1, {100, 300}, akane},
+      {"Beni at the right before the quake", 1, {700, 300}, beni},
+      {"the festival picture before the eyecatch", 2, {400, 300}, grey},
+      {"the festival picture's edge", 2, {40, 300}, grey},
+      {"the night shop front of the ending", 3, {40, 300}, backgrounds},
+  };
+  for (const Scene& s : scenes) {
+    SCOPED_TRACE(s.what);
+    const std::vector<uint8_t> frame = Capture(s.capture);
+    ASSERT_FALSE(frame.empty());
+    const uint32_t shown = BmpPixel(frame, s.at.x, s.at.y);
+    EXPECT_TRUE(NearColour(shown, s.colour)) << std::hex << shown << " for " << s.colour;
+    EXPECT_GT(MessageTextPixels(frame), 50);
+  }
+  // The title picture on the first visit and on the one after the ending.
+  for (int capture : {0, 4}) {
+    const uint32_t shown = BmpPixel(Capture(capture), 400, 100);
+    EXPECT_TRUE(NearColour(shown, FamilyColour("fr_st"))) << capture << ": " << std::hex << shown;
+  }
+
+  // The ending kept its heroine and the festival picture stays unlocked for
+  // the gallery.
+  const auto system = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(system.count(".reg") && system.count(".flg"));
+  EXPECT_EQ(ChunkWord(system.at(".reg"), 11), 1);
+  constexpr size_t kFestivalPictureFlag = 400 + (501 - 315);
+  EXPECT_EQ(ChunkFlag(system.at(".flg"), kFestivalPictureFlag), 1);
+}
+
+// Opens the configuration from the message window at the first message,
+// sets skipping to every message, closes the screen and ends the program.
+void SetSkipAllAndClose(HWND window) {
+  SetForegroundWindow(window);
+  for (int i = 0; i < 600; ++i) {
+    bool message = false;
+    for (const TracedCommand& command : ReadTrace(actingFolder)) message = message || command.id == 0;
+    if (message) break;
+    Sleep(100);
+  }
+  Sleep(1000);
+  ClickAt(window, 741, 549);  // the configuration button
+  Sleep(3000);
+  ClickAt(window, 516, 182);  // skip every message
+  Sleep(1000);
+  ClickAt(window, 485, 552);  // close
+  Sleep(3000);
+  PostMessageA(window, WM_DESTROY, 0, 0);
+}
+
+TEST_F(DemoProgram, ASettingChangedInTheGameIsKeptAfterARestart) {
+  Stage("setting");
+  constexpr char kKey[] = "SOFTWARE\\Tavik\\Marquell\\kelvosys";
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    RegDeleteValueA(key, "screen");
+    RegCloseKey(key);
+  }
+  actingFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, SetSkipAllAndClose), 0);
+  constexpr size_t kSkipModeWord = 1;
+  constexpr int32_t kSkipEveryMessage = 2;
+  const auto first = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(first.count(".reg"));
+  EXPECT_EQ(ChunkWord(first.at(".reg"), kSkipModeWord), kSkipEveryMessage);
+  DWORD place = 0, size = sizeof place;
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, kKey, "screen", RRF_RT_ANY, nullptr, &place, &size), ERROR_SUCCESS);
+
+  // A second start that leaves from the title writes back what it loaded.
+  SetEnvironmentVariableA("KELVOSYS_TITLE", "6");
+  const ProgramResult second = RunProgram(folder_ + "marquell.exe");
+  EXPECT_FALSE(second.timedOut);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(ReadTrace(folder_).empty());
+  const auto kept = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
+  ASSERT_TRUE(kept.count(".reg"));
+  EXPECT_EQ(ChunkWord(kept.at(".reg"), kSkipModeWord), kSkipEveryMessage);
+}
+
+}  // namespace
