@@ -86,12 +86,12 @@ class DemoProgram : public ::testing::Test {
   std::string folder_;
 };
 
-// Clicks what the work screens wait for until the program ends: a station
-// for the morning and the afternoon, OK and Yes on the support-job
-// selection (another station each round, in case one has no staff), the
-// auto and OK buttons of the shift screen and Yes (the confirmations' Yes
-// sits where the quit dialog's does), OK on the results, and the credits
-// and the grade along.
+// Clicks what the in-game menu and the work screens wait for until the
+// program ends: the menu's rest, a station for the morning and the
+// afternoon, OK and Yes on the support-job selection (another station each
+// round, in case one has no staff), the auto and OK buttons of the shift
+// screen and Yes (the confirmations' Yes sits where the quit dialog's does),
+// OK on the results, and the credits and the grade along.
 void ClickThroughTheWorkScreens(HWND window) {
   SetForegroundWindow(window);
   for (int round = 0; IsWindow(window) && round < 2000; ++round) {
