@@ -111,7 +111,7 @@ class CommandMenu {
   int Back();
   int PageStep(MenuStep step);
   int NamesAway(int32_t count);
-  int FactoryPageBack();
+  int ColumnBack(bool sound);
   int Leave();
 
   void StopSkipping();
@@ -634,7 +634,7 @@ int CommandMenu::PageStep(MenuStep step) {
   switch (step) {
     case MenuStep::kStay: return kGoOn;
     case MenuStep::kBackToTabs:
-      return page_ == kProfilesPage ? NamesAway(kMenuNameButtonCount) : FactoryPageBack();
+      return page_ == kProfilesPage ? NamesAway(kMenuNameButtonCount) : ColumnBack(true);
     case MenuStep::kBackRequest:
       backRequest_ = true;
       return kGoOn;
@@ -652,19 +652,13 @@ int CommandMenu::NamesAway(int32_t count) {
   if (!SlideNames(false, count)) return 0;
   input_.Reset();
   ShowNames(kMenuNameButtonCount, false);
-  if (!Slide(false, false)) return 0;
-  input_.Reset();
-  DrawTab(0, TabCell(kTabProfiles, MenuLook::kNormal, evening_));
-  if (!Spread(true)) return 0;
-  input_.Reset();
-  page_ = kTabPage;
-  hovered_ = 0;
-  return kGoOn;
+  return ColumnBack(false);
 }
 
-// The map or items page closed itself: the column comes back.
-int CommandMenu::FactoryPageBack() {
-  if (!Slide(true, false)) return 0;
+// The page closed: the column slides back (with its sound for the map and
+// the items) and spreads open on the tab page.
+int CommandMenu::ColumnBack(bool sound) {
+  if (!Slide(sound, false)) return 0;
   input_.Reset();
   DrawTab(0, TabCell(kTabProfiles, MenuLook::kNormal, evening_));
   if (!Spread(true)) return 0;
