@@ -67,11 +67,14 @@ int TextRenderer::DrawText(_MEDIARESOURCE* surface, const char* text, uint32_t c
     return -1;
   std::lock_guard<std::recursive_mutex> hold(busy_);
   SurfaceTextState& state = *object->textState;
-  const SurfaceRect area = rect ? *rect : SurfaceRect{0, 0, (object->width + 7) & ~7, object->height};
+  const SurfaceRect whole{0, 0, (object->width + 7) & ~7, object->height};
+  const SurfaceRect area = rect ? *rect : whole;
   // The columns past the width up to the next multiple of 8 lie inside the
-  // row but outside what Lock accepts.
+  // row but outside what Lock accepts. A typewriter's later steps pass the
+  // whole area back as their rectangle.
   SurfaceRect locked = area;
-  if (!rect) locked.right = object->width;
+  if (!rect || (area.left == 0 && area.top == 0 && area.right == whole.right && area.bottom == whole.bottom))
+    locked.right = object->width;
   SurfaceStore::ArmTextToken(*object);
   LockInfo* lock = nullptr;
   if (surfaces_.Lock(surface, &lock, &locked, kLockExclusive) != 0) return -1;

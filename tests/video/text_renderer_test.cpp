@@ -161,6 +161,8 @@ class TextSurface : public testing::Test {
     return shown;
   }
 
+  void TypeTwentyCharacters(int32_t width);
+
   _IBaseFont* font_ = nullptr;
   std::vector<_MEDIARESOURCE*> made_;
 };
@@ -224,8 +226,17 @@ TEST_F(TextSurface, TheShadowFallsTwoRightAndOneDown) {
 }
 
 TEST_F(TextSurface, TheTypewriterFollowsTheGameClock) {
-  _MEDIARESOURCE* surface = Make(400, 64);
-  _MEDIARESOURCE* atOnce = Make(400, 64);
+  // A width that is not a multiple of 8 rounds the text area past the
+  // surface's last column.
+  for (int32_t width : {400, 601}) {
+    SCOPED_TRACE(width);
+    TypeTwentyCharacters(width);
+  }
+}
+
+void TextSurface::TypeTwentyCharacters(int32_t width) {
+  _MEDIARESOURCE* surface = Make(width, 64);
+  _MEDIARESOURCE* atOnce = Make(width, 64);
   const std::string text = "あいうえおかきくけこ\nさしすせそたちつてと";  // 20 characters
   ASSERT_EQ(renderer->TextControl(surface, 1, 100), 0);
   ASSERT_EQ(renderer->DrawText(surface, text.c_str(), 0xFFFFFF, nullptr, kTypewriter), 0);
