@@ -18,11 +18,12 @@ using namespace testsupport;
 // Tab 2 (rest) once the column has spread open: tab i stands at (14, 162 + 30 i).
 constexpr POINT kRestTab{80, 192 + 15};
 
-// Waits until the rest tab has come to rest under its point, then clicks it.
+// Waits until the rest tab has come to rest under its point over the black
+// of a scene without pictures (the menu may already stand when the run is
+// handed over), then clicks it.
 void ClickRest(HWND window) {
   SetForegroundWindow(window);
-  const COLORREF before = ScreenColours(window, {kRestTab}).front();
-  EXPECT_TRUE(WaitForChangeToRest(window, kRestTab, before));
+  EXPECT_TRUE(WaitForChangeToRest(window, kRestTab, RGB(0, 0, 0)));
   ClickAt(window, kRestTab.x, kRestTab.y);
 }
 
