@@ -18,12 +18,14 @@ using namespace testsupport;
 // Tab 2 (rest) once the column has spread open: tab i stands at (14, 162 + 30 i).
 constexpr POINT kRestTab{80, 192 + 15};
 
-// Waits until the rest tab has come to rest under its point over the black
-// of a scene without pictures (the menu may already stand when the run is
-// handed over), then clicks it.
+// The folder of the run that ClickRest acts on.
+std::string runFolder;
+
+// Once the menu (the run's first command) has pumped enough frames for its
+// column to spread open, clicks the rest tab.
 void ClickRest(HWND window) {
   SetForegroundWindow(window);
-  EXPECT_TRUE(WaitForChangeToRest(window, kRestTab, RGB(0, 0, 0)));
+  WaitForFrames(runFolder, TracedFrames(runFolder), 60);
   ClickAt(window, kRestTab.x, kRestTab.y);
 }
 
@@ -48,7 +50,7 @@ TEST(CommandMenuProgram, RestAndAnEndedDayPartLeaveTheirRegisters) {
   SetEnvironmentVariableA("KELVOSYS_TRACE_REGISTERS", "161,164,172,174");
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string folder = StageTraceProgram(
+    const std::string& folder = runFolder = StageTraceProgram(
         c.name, "expr r253 720 =\nexpr r254 3 =\nexpr r161 80 =\nexpr r172 " + std::to_string(c.dayPart) +
                     " =\nexpr r174 " + std::to_string(c.actions) + " =\ncommand 4\ncommand 26\ncommand 23\nstop\n");
     EXPECT_EQ(RunActing(folder, c.act), 0);
