@@ -26,27 +26,43 @@ bool SomeAncestorHiddenUnchanged(const LayerRecord* record) {
 }  // namespace
 
 RenderThread::RenderThread(VideoLayers& layers, SurfaceStore& surfaces, FramePump& pump)
-    : layers_(layers), surfaces_(surfaces), pump_(pump), present_(CreateEventA(nullptr, TRUE, TRUE, nullptr)) {}
+    : layers_(layers),
+      surfaces_(surfaces),
+      pump_(pump),
+      present_(CreateEventA(nullptr, TRUE, TRUE, nullptr)),
+      quit_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      request_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      snapshotDone_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+
+RenderThread::~RenderThread() {
+  if (thread_) Stop();
+  for (void* handle : {present_, quit_, request_, snapshotDone_})
+    if (handle) CloseHandle(handle);
+}
 
 void RenderThread::Start() {
-  if (thread_) return;
-  quit_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  request_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  snapshotDone_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  if (thread_ || !present_ || !quit_ || !request_ || !snapshotDone_) return;
+  ResetEvent(quit_);
+  ResetEvent(request_);
+  ResetEvent(snapshotDone_);
   // Started suspended so that the handle is kept before the thread asks
   // for its processor with it.
   thread_ = CreateThread(nullptr, 0, ThreadMain, this, CREATE_SUSPENDED, nullptr);
-  if (thread_) ResumeThread(thread_);
+  if (!thread_) return;
+  running_ = true;
+  ResumeThread(thread_);
 }
 
 void RenderThread::Stop() {
   if (thread_) {
+    running_ = false;
     SetEvent(quit_);
     WaitForSingleObject(thread_, INFINITE);
-    for (void** handle : {&thread_, &quit_, &request_, &snapshotDone_}) {
-      CloseHandle(*handle);
-      *handle = nullptr;
-    }
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    // A request the thread left for the quit gets no snapshot: the game
+    // thread waiting for one goes on, and later waits return at once.
+    SetEvent(snapshotDone_);
   }
   LayerListGuard guard(layers_.Platform());
   FreeSnapshot();
@@ -55,7 +71,7 @@ void RenderThread::Stop() {
 void RenderThread::WaitPresent() { WaitForSingleObject(present_, INFINITE); }
 
 void RenderThread::RequestFrame() {
-  if (request_) SetEvent(request_);
+  if (running_) SetEvent(request_);
 }
 
 void RenderThread::BeginCapture() {
@@ -67,7 +83,7 @@ void RenderThread::EndCapture() { SetEvent(present_); }
 
 void RenderThread::WaitSnapshot() {
   // Without a render thread no snapshot will come.
-  if (thread_) WaitForSingleObject(snapshotDone_, INFINITE);
+  if (running_) WaitForSingleObject(snapshotDone_, INFINITE);
 }
 
 unsigned long __stdcall RenderThread::ThreadMain(void* self) {

@@ -3,6 +3,7 @@
 // visible layers under the layer-list lock (deriving their transforms and
 // uploading dirty rectangles), lets the game thread go on, then draws and
 // presents the copies through the driver and measures its own rate.
+#include <atomic>
 #include <vector>
 
 #include "video/frame_pump.h"
@@ -15,10 +16,12 @@ class RenderThread {
   RenderThread(VideoLayers& layers, SurfaceStore& surfaces, FramePump& pump);
   RenderThread(const RenderThread&) = delete;
   RenderThread& operator=(const RenderThread&) = delete;
+  ~RenderThread();
 
-  // Control(-1) and (-2), on the main thread.
+  // Control(-1) and (-2), on the main thread. Stop lets a game thread that
+  // waits for a snapshot go on, and frees the last snapshot.
   void Start();
-  void Stop();  // also frees the last snapshot
+  void Stop();
 
   // The frame pump's handshake.
   void WaitPresent();
@@ -52,11 +55,14 @@ class RenderThread {
   VideoLayers& layers_;
   SurfaceStore& surfaces_;
   FramePump& pump_;
+  // The events live as long as the object: the game thread may still reach
+  // them while the main thread stops the render thread.
   void* present_;  // manual reset, set while no frame is being drawn
-  void* quit_ = nullptr;
-  void* request_ = nullptr;
-  void* snapshotDone_ = nullptr;
+  void* quit_;
+  void* request_;
+  void* snapshotDone_;
   void* thread_ = nullptr;
+  std::atomic<bool> running_{false};
   std::vector<LayerRecord> snapshot_;
   ScreenSettings settings_;
 };

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/scenario/scenario_trace.h"
@@ -40,6 +39,7 @@ std::vector<uint32_t> Numbers(const std::string& list) {
 constexpr char kDefaultTitleButtons[] = "1,6";
 // The skip state that skips every message.
 constexpr int32_t kSkipAll = 2;
+constexpr int32_t kMessageCommand = 0;
 
 class FileTrace final : public ScenarioTrace {
  public:
@@ -56,7 +56,7 @@ class FileTrace final : public ScenarioTrace {
     titleButtons_ = Numbers(buttons.empty() ? kDefaultTitleButtons : buttons);
     const std::string idle = Variable("KELVOSYS_IDLE_MS");
     idleLimit_ = idle.empty() ? 0 : uint32_t(std::strtoul(idle.c_str(), nullptr, 10));
-    opensSaveList_ = Variable("KELVOSYS_SAVE_LIST") == "1";
+    saveListMessage_ = uint32_t(std::strtoul(Variable("KELVOSYS_SAVE_LIST").c_str(), nullptr, 10));
   }
 
   void Frame() override {
@@ -68,6 +68,7 @@ class FileTrace final : public ScenarioTrace {
   }
 
   void Command(const ScriptContext& context, int32_t id) override {
+    if (id == kMessageCommand) ++messages_;
     if (!log_) return;
     std::fprintf(log_, "C %d %u %u", id, frame_, Clock());
     for (uint32_t r : registers_) {
@@ -107,7 +108,12 @@ class FileTrace final : public ScenarioTrace {
 
   uint32_t TitleIdleLimit(uint32_t limitMs) override { return idleLimit_ ? idleLimit_ : limitMs; }
 
-  bool OpensSaveList() override { return std::exchange(opensSaveList_, false); }
+  // KELVOSYS_SAVE_LIST=N opens the list once, at the Nth message of the run.
+  bool OpensSaveList() override {
+    if (saveListOpened_ || !saveListMessage_ || messages_ != saveListMessage_) return false;
+    saveListOpened_ = true;
+    return true;
+  }
 
  private:
   static uint32_t Clock() {
@@ -140,7 +146,9 @@ class FileTrace final : public ScenarioTrace {
   std::vector<uint32_t> titleButtons_;
   size_t titleVisits_ = 0;
   uint32_t idleLimit_ = 0;
-  bool opensSaveList_ = false;
+  uint32_t saveListMessage_ = 0;
+  uint32_t messages_ = 0;
+  bool saveListOpened_ = false;
 };
 
 }  // namespace

@@ -16,7 +16,8 @@
 // each visit of the title (0: none, the player's; later visits take the last
 // entry; "1,6" when unset: start, then exit); KELVOSYS_IDLE_MS replaces the
 // idle time before the attract movie; KELVOSYS_DEBUG_MENU=1 runs the
-// developer start menu in place of the title screen. KELVOSYS_SAVE_LIST=1
-// opens the save and load list in save mode at the first waiting message.
-// The list's steps are written as the title's are.
+// developer start menu in place of the title screen. KELVOSYS_SAVE_LIST=N
+// opens the save and load list in save mode while the run's Nth message
+// waits. The list's and the configuration screen's steps are written as
+// the title's are.
 void InstallFileTrace();

@@ -4,6 +4,7 @@
 
 #include "game/scenario/game_phases.h"
 #include "game/scenario/message_rules.h"
+#include "game/scenario/scenario_trace.h"
 #include "game/scenario/scene.h"
 #include "game/scenario/sound_rules.h"
 #include "game/screens/config_controls.h"
@@ -648,12 +649,16 @@ int ConfigScreen::Run() {
   sample_.SetAlpha(config_.windowDensity);
   QuietChannels();
   if (!Opening()) return 0;
+  TraceStep("configuration");
   for (;;) {
     switch (Frame()) {
       case Step::Going:
         continue;
-      case Step::Closed:
-        return Closing(closeButton_) ? 1 : 0;
+      case Step::Closed: {
+        const bool closed = Closing(closeButton_);
+        TraceStep("configuration end");
+        return closed ? 1 : 0;
+      }
       case Step::ToTitle:
         return 1;
       case Step::Quit:

@@ -41,6 +41,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   std::vector<TracedCommand> commands;
   for (const std::string& line : TraceLines(folder, 'C')) {
@@ -92,6 +94,14 @@ const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::stri
   for (size_t i = from; i < steps.size(); ++i)
     if (steps[i].name == name) return &steps[i];
   return nullptr;
+}
+
+bool WaitForStep(const std::string& folder, const std::string& name, size_t from) {
+  for (int reads = 0; reads < 1800; ++reads) {
+    if (FindStep(ReadSteps(folder), name, from)) return true;
+    Sleep(100);
+  }
+  return false;
 }
 
 std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points) {

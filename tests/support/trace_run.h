@@ -14,6 +14,7 @@
 namespace testsupport {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+bool FileExists(const std::string& path);
 // The colour (0xRRGGBB) at (x, y) of a 24-bit bottom-up BMP file's BYTES,
 // as the trace's "captureNN.bmp" frames are; 0xFFFFFFFF outside it.
 uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
@@ -45,6 +46,9 @@ struct TracedStep {
 std::vector<TracedStep> ReadSteps(const std::string& folder);
 // The first step NAME at or after index FROM.
 const TracedStep* FindStep(const std::vector<TracedStep>& steps, const std::string& name, size_t from = 0);
+// Waits up to three minutes for a step NAME of the trace in FOLDER at or
+// after index FROM; false when it never came.
+bool WaitForStep(const std::string& folder, const std::string& name, size_t from = 0);
 
 // A program folder NAME with the distribution, the test build of the game
 // module and SCRIPT assembled as its "SYSINIT.MES"; answers its path with a

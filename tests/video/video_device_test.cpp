@@ -597,6 +597,42 @@ TEST_F(VideoDevice, FramesAdvanceTheTypewriterOfAShownTextSurface) {
   ASSERT_EQ(device.video->Control(kVideoStop), 0);
 }
 
+// The window's close stops the render thread on the main thread while the
+// game thread may be between its frame request and the snapshot: the render
+// thread sees the quit first and takes no snapshot, and the game thread must
+// still go on (it notices the quit at its next pump).
+TEST_F(VideoDevice, StoppingWhileTheGameThreadWaitsForASnapshotLetsItGoOn) {
+  constexpr int kRounds = 200;
+  int ended = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_EQ(device.video->Control(kVideoStart), 0);
+    ASSERT_EQ(OnGameThread([] { return device.layer->Open(0x20000001u); }), 0);
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    // Detached: a game thread stuck in the wait fails the test instead of
+    // hanging it.
+    std::thread([stopped, done] {
+      while (!*stopped) device.layer->Update(0);
+      device.layer->Update(0);
+      done->set_value();
+    }).detach();
+    Sleep(round % 3);
+    ASSERT_EQ(device.video->Control(kVideoStop), 0);
+    *stopped = true;
+    if (finished.wait_for(std::chrono::seconds(20)) != std::future_status::ready) break;
+    ++ended;
+  }
+  EXPECT_EQ(ended, kRounds);
+  // Started again, frames are drawn as before.
+  ASSERT_EQ(device.video->Control(kVideoStart), 0);
+  const int frames = driver->Graphics().frames;
+  ASSERT_EQ(OnGameThread([] { return device.layer->Open(0x20000001u); }), 0);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(OnGameThread([] { return device.layer->Update(0); }), 0);
+  ASSERT_EQ(device.video->Control(kVideoStop), 0);
+  EXPECT_EQ(driver->Graphics().frames - frames, 2);
+}
+
 TEST_F(VideoDevice, CaptureRefusesTargetsItCannotFillAndLeavesFramesRunning) {
   ASSERT_EQ(device.video->Control(kVideoStart), 0);
   _MEDIARESOURCE* surface = Surface(32, 32, kSurfaceArgb);

@@ -18,6 +18,7 @@
 
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
+#include "tests/support/save_list_actions.h"
 #include "tests/support/trace_run.h"
 #include "tests/support/window_input.h"
 
@@ -73,15 +74,16 @@ class DemoProgram : public ::testing::Test {
   }
   ~DemoProgram() override {
     for (const char* name : {"KELVOSYS_SKIP", "KELVOSYS_PICK", "KELVOSYS_CAPTURE_COMMAND", "KELVOSYS_CAPTURE_STEP",
-                             "KELVOSYS_TITLE"})
+                             "KELVOSYS_TITLE", "KELVOSYS_AUTO", "KELVOSYS_SAVE_LIST", "KELVOSYS_TRACE_REGISTERS"})
       SetEnvironmentVariableA(name, nullptr);
   }
 
-  std::vector<uint8_t> Capture(int n) {
+  std::string CapturePath(int n) const {
     char name[32];
     std::snprintf(name, sizeof name, "capture%02d.bmp", n);
-    return ReadBytes(folder_ + name);
+    return folder_ + name;
   }
+  std::vector<uint8_t> Capture(int n) const { return ReadBytes(CapturePath(n)); }
 
   std::string folder_;
 };
@@ -177,23 +179,22 @@ TEST_F(DemoProgram, ANewGamePlaysTheStoryThroughEveryCommandToTheCredits) {
   EXPECT_EQ(ChunkFlag(system.at(".flg"), kFestivalPictureFlag), 1);
 }
 
-// Opens the configuration from the message window at the first message,
-// sets skipping to every message, closes the screen and ends the program.
+// Opens the configuration from the message window at the first message
+// (again while the screen has not opened: the window may not take the
+// button yet), sets skipping to every message once the screen's own loop
+// runs, closes the screen and ends the program once it has closed.
 void SetSkipAllAndClose(HWND window) {
   SetForegroundWindow(window);
-  for (int i = 0; i < 600; ++i) {
-    bool message = false;
-    for (const TracedCommand& command : ReadTrace(actingFolder)) message = message || command.id == 0;
-    if (message) break;
-    Sleep(100);
+  for (int i = 0; i < 600 && !FindCommand(ReadTrace(actingFolder), 0); ++i) Sleep(100);
+  for (int tries = 0; tries < 20 && !FindStep(ReadSteps(actingFolder), "configuration"); ++tries) {
+    ClickAt(window, 741, 549);  // the configuration button
+    for (int reads = 0; reads < 50 && !FindStep(ReadSteps(actingFolder), "configuration"); ++reads) Sleep(100);
   }
-  Sleep(1000);
-  ClickAt(window, 741, 549);  // the configuration button
-  Sleep(3000);
+  ASSERT_TRUE(FindStep(ReadSteps(actingFolder), "configuration"));
   ClickAt(window, 516, 182);  // skip every message
-  Sleep(1000);
+  WaitForFrames(actingFolder, TracedFrames(actingFolder), 10);
   ClickAt(window, 485, 552);  // close
-  Sleep(3000);
+  ASSERT_TRUE(WaitForStep(actingFolder, "configuration end"));
   PostMessageA(window, WM_DESTROY, 0, 0);
 }
 
@@ -224,6 +225,77 @@ TEST_F(DemoProgram, ASettingChangedInTheGameIsKeptAfterARestart) {
   const auto kept = SaveChunks(ReadBytes(folder_ + "savedata\\save00.sav"));
   ASSERT_TRUE(kept.count(".reg"));
   EXPECT_EQ(ChunkWord(kept.at(".reg"), kSkipModeWord), kSkipEveryMessage);
+}
+
+// Akane's greeting, the opening day's third message: the shop front with
+// her at the centre. The story is saved there into row 2.
+constexpr char kGreeting[] = "3";
+constexpr int kSaveRow = 2;
+constexpr int32_t kBeniComesIn = 11;  // the command after the greeting
+constexpr char kSavedRegisters[] = "253,254,162,510,534";
+
+// Ends the game from whatever waits: F12, then Yes.
+void Quit(HWND window) {
+  PressAndWaitForDialog(window, VK_F12, kQuitYes);
+  ClickAt(window, kQuitYes.x, kQuitYes.y);
+}
+
+// Skips the opening movie; auto mode brings the greeting, where the list
+// opens; saves into the row and quits from the story as it goes on.
+void SaveAtTheGreeting(HWND window) {
+  FocusOnMovie(window);
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(SaveIntoRow(window, actingFolder, kSaveRow));
+  Quit(window);
+}
+
+// Loads the newest slot from the title and quits once the story has gone on
+// past the loaded message.
+void LoadAndGoOn(HWND window) {
+  ASSERT_TRUE(LoadTheSelectedRow(window, actingFolder));
+  for (int reads = 0; reads < 1200 && !FindCommand(ReadTrace(actingFolder), kBeniComesIn); ++reads) Sleep(100);
+  Quit(window);
+}
+
+TEST_F(DemoProgram, TheStorySavedAtAMessageLoadsInANewRunWithTheSameScene) {
+  Stage("save");
+  SetEnvironmentVariableA("KELVOSYS_AUTO", "3");
+  SetEnvironmentVariableA("KELVOSYS_SAVE_LIST", kGreeting);
+  SetEnvironmentVariableA("KELVOSYS_TRACE_REGISTERS", kSavedRegisters);
+  SetEnvironmentVariableA("KELVOSYS_CAPTURE_COMMAND", "0");
+  actingFolder = folder_;
+  EXPECT_EQ(RunActing(folder_, SaveAtTheGreeting), 0);
+  ASSERT_TRUE(FileExists(folder_ + "savedata\\" + SlotFileName(kSaveRow)));
+  std::vector<TracedCommand> messages;
+  for (const TracedCommand& command : ReadTrace(folder_))
+    if (command.id == 0) messages.push_back(command);
+  ASSERT_GE(messages.size(), 3u);
+  const TracedCommand greeting = messages[2];
+  const std::vector<uint8_t> saved = Capture(2);
+  ASSERT_FALSE(saved.empty());
+  for (size_t n = 0; n < messages.size(); ++n) DeleteFileA(CapturePath(int(n)).c_str());
+
+  SetEnvironmentVariableA("KELVOSYS_SAVE_LIST", nullptr);
+  SetEnvironmentVariableA("KELVOSYS_TITLE", "2,6");
+  EXPECT_EQ(RunActing(folder_, LoadAndGoOn, "title"), 0);
+  const std::vector<TracedCommand> commands = ReadTrace(folder_);
+  ASSERT_GE(commands.size(), 2u);
+  // The story goes on at the greeting, not at the day's top.
+  EXPECT_EQ(commands[0].id, 0);
+  EXPECT_EQ(commands[0].registers, greeting.registers);
+  EXPECT_EQ(commands[1].id, kBeniComesIn);
+
+  // Akane at the centre of the shop front, as when it was saved.
+  const std::vector<uint8_t> loaded = Capture(0);
+  ASSERT_FALSE(loaded.empty());
+  struct Place {
+    POINT at;
+    uint32_t colour;
+  } places[] = {{{400, 300}, FamilyColour("BU_A")}, {{40, 300}, FamilyColour("BG_")}};
+  for (const Place& p : places) {
+    EXPECT_TRUE(NearColour(BmpPixel(saved, p.at.x, p.at.y), p.colour)) << p.at.x;
+    EXPECT_EQ(BmpPixel(loaded, p.at.x, p.at.y), BmpPixel(saved, p.at.x, p.at.y)) << p.at.x;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class ScenarioProgram : public ::testing::Test {
   }
 
   bool SaveExists(const char* name) {
-    return GetFileAttributesA((folder_ + "savedata\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return FileExists(folder_ + "savedata\\" + name);
   }
 
   std::string folder_;

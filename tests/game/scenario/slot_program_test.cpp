@@ -17,6 +17,7 @@
 #include "script/state/save_file.h"
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
+#include "tests/support/save_list_actions.h"
 #include "tests/support/trace_run.h"
 #include "tests/support/window_input.h"
 
@@ -46,12 +47,8 @@ stop
 constexpr char kTracedRegisters[] = "30,253,162,722,723";
 
 constexpr int kSlot = 3;  // page 1, row 3
-constexpr char kSlotFile[] = "save03.sav";
+const std::string kSlotFile = SlotFileName(kSlot);
 constexpr char kMarker[] = "たんばーりんのせーぶきろく";
-
-// Row r of the list and the execute button, on the screen.
-constexpr POINT kRowThree{150, 18 + 34 * (kSlot - 1) + 17};
-constexpr POINT kExecute{305 + 118, 427 + 15};
 
 std::string runFolder;  // of the run the actions below act on
 
@@ -71,27 +68,6 @@ uint32_t FileKey(const std::string& path) {
   return SaveTimeKeyOf(time);
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Waits for the step NAME of the run's trace; false when it never came.
-bool WaitForStep(const char* name) {
-  for (int reads = 0; reads < 1800; ++reads) {
-    if (FindStep(ReadSteps(runFolder), name)) return true;
-    Sleep(100);
-  }
-  return false;
-}
-
-// The commands traced after the step NAME (by frame); all when none.
-std::vector<TracedCommand> CommandsAfter(const char* name) {
-  const std::vector<TracedStep> steps = ReadSteps(runFolder);
-  const TracedStep* step = FindStep(steps, name);
-  std::vector<TracedCommand> after;
-  for (const TracedCommand& command : ReadTrace(runFolder))
-    if (!step || command.frame >= step->frame) after.push_back(command);
-  return after;
-}
-
 bool Traced(int32_t id) {
   for (const TracedCommand& command : ReadTrace(runFolder))
     if (command.id == id) return true;
@@ -106,52 +82,16 @@ void AdvancePastTheMessage(HWND window) {
   }
 }
 
-// The list opened in save mode: row 3 picked and saved (an empty slot asks
-// nothing), the list left with a right click, the message clicked on.
+// The list opened in save mode: row 3 saved, the list left, the message
+// clicked on.
 void SaveIntoRowThree(HWND window) {
-  SetForegroundWindow(window);
-  ASSERT_TRUE(WaitForStep("save list"));
-  const std::string slot = runFolder + "savedata\\" + kSlotFile;
-  for (int tries = 0; tries < 10 && !Exists(slot); ++tries) {
-    ClickAt(window, kRowThree.x, kRowThree.y);
-    ClickAt(window, kExecute.x, kExecute.y);
-    for (int reads = 0; reads < 50 && !Exists(slot); ++reads) Sleep(100);
-  }
-  // The second save, with the message log, follows at once.
-  WaitForFrames(runFolder, TracedFrames(runFolder), 30);
-  RightClickAt(window, 400, 300);
-  ASSERT_TRUE(WaitForStep("list end"));
+  ASSERT_TRUE(SaveIntoRow(window, runFolder, kSlot));
   AdvancePastTheMessage(window);
 }
 
-// After a click on execute: true once a question has come to rest over its
-// Yes button; false when the list has gone on pumping its frames instead
-// (a question's frames are not traced).
-bool QuestionOpens(HWND window, COLORREF before) {
-  const size_t start = TracedFrames(runFolder);
-  COLORREF last = before;
-  for (int held = 0, reads = 0; reads < 1800 && TracedFrames(runFolder) < start + 60; ++reads) {
-    Sleep(100);
-    const COLORREF now = ScreenColours(window, {kQuitYes}).front();
-    held = now != before && now == last ? held + 1 : 0;
-    if (held == 3) return true;
-    last = now;
-  }
-  return false;
-}
-
-// The title's load opens the list on the newest slot, selected: execute,
-// then Yes in the question, and the loaded game goes on past its message.
-void LoadTheSelectedRow(HWND window) {
-  SetForegroundWindow(window);
-  ASSERT_TRUE(WaitForStep("load list"));
-  WaitForFrames(runFolder, TracedFrames(runFolder), 10);
-  const COLORREF before = ScreenColours(window, {kQuitYes}).front();
-  ClickAt(window, kExecute.x, kExecute.y);
-  ASSERT_TRUE(QuestionOpens(window, before));
-  Sleep(200);
-  ClickAt(window, kQuitYes.x, kQuitYes.y);
-  for (int reads = 0; reads < 1800 && ReadTrace(runFolder).empty(); ++reads) Sleep(100);
+// The newest slot loaded from the title, and the game on past its message.
+void LoadAndAdvance(HWND window) {
+  ASSERT_TRUE(LoadTheSelectedRow(window, runFolder));
   AdvancePastTheMessage(window);
 }
 
@@ -162,11 +102,11 @@ bool questionSeen = false;  // by the last TryTheSelectedRowAndQuit
 // message, the quit from whichever screen is up.
 void TryTheSelectedRowAndQuit(HWND window) {
   SetForegroundWindow(window);
-  ASSERT_TRUE(WaitForStep("load list"));
+  ASSERT_TRUE(WaitForStep(runFolder, "load list"));
   WaitForFrames(runFolder, TracedFrames(runFolder), 10);
   const COLORREF before = ScreenColours(window, {kQuitYes}).front();
-  ClickAt(window, kExecute.x, kExecute.y);
-  questionSeen = QuestionOpens(window, before);
+  ClickAt(window, kSaveListExecute.x, kSaveListExecute.y);
+  questionSeen = QuestionOpens(window, runFolder, before);
   if (questionSeen) {
     Sleep(200);
     ClickAt(window, kQuitYes.x, kQuitYes.y);
@@ -174,7 +114,7 @@ void TryTheSelectedRowAndQuit(HWND window) {
   // A load has left the list after these frames.
   WaitForFrames(runFolder, TracedFrames(runFolder), 120);
   if (!FindStep(ReadSteps(runFolder), "list end")) RightClickAt(window, 400, 300);
-  ASSERT_TRUE(WaitForStep("list end"));
+  ASSERT_TRUE(WaitForStep(runFolder, "list end"));
   const size_t left = TracedFrames(runFolder);
   for (int reads = 0; reads < 1800 && ReadTrace(runFolder).empty() && TracedFrames(runFolder) < left + 300; ++reads)
     Sleep(100);
@@ -266,7 +206,7 @@ class SlotProgram : public ::testing::Test {
 TEST_F(SlotProgram, SavedSlotLoadsFromTheTitleAtTheSavedMessage) {
   SaveOnce();
   const std::string slotPath = runFolder + "savedata\\" + kSlotFile;
-  ASSERT_TRUE(Exists(slotPath));
+  ASSERT_TRUE(FileExists(slotPath));
   const auto slot = SaveChunks(ReadBytes(slotPath));
   for (const char* tag : {".reg", ".flg", ".nrg", ".mes", ".log"}) EXPECT_EQ(slot.count(tag), 1u) << tag;
   ASSERT_EQ(slot.count(".reg"), 1u);
@@ -297,7 +237,7 @@ TEST_F(SlotProgram, SavedSlotLoadsFromTheTitleAtTheSavedMessage) {
   DeleteFileA((runFolder + "capture00.bmp").c_str());
 
   SetVariables("2,6", nullptr, "0", nullptr);
-  EXPECT_EQ(RunActing(runFolder, LoadTheSelectedRow, "title"), 0);
+  EXPECT_EQ(RunActing(runFolder, LoadAndAdvance, "title"), 0);
   const std::vector<TracedStep> steps = ReadSteps(runFolder);
   const TracedStep* list = FindStep(steps, "load list");
   ASSERT_TRUE(list);
@@ -370,7 +310,7 @@ void DropTheLastFlag(const std::string& path) {
 TEST_F(SlotProgram, DamagedSlotsAreNotLoaded) {
   SaveOnce();
   const std::string slotPath = runFolder + "savedata\\" + kSlotFile;
-  ASSERT_TRUE(Exists(slotPath));
+  ASSERT_TRUE(FileExists(slotPath));
   const std::vector<uint8_t> saved = ReadBytes(slotPath);
   const SlotCase cases[] = {
       {"as saved", nullptr, true, true},
