@@ -232,7 +232,9 @@ TEST_F(DemoProgram, ASettingChangedInTheGameIsKeptAfterARestart) {
 constexpr char kGreeting[] = "3";
 constexpr int kSaveRow = 2;
 constexpr int32_t kBeniComesIn = 11;  // the command after the greeting
-constexpr char kSavedRegisters[] = "253,254,162,510,534";
+// The date, the day part and the money (the emotion requests the script
+// sets before the greeting are used up by the time the list opens).
+constexpr char kSavedRegisters[] = "253,254,162";
 
 // Ends the game from whatever waits: F12, then Yes.
 void Quit(HWND window) {
@@ -240,11 +242,9 @@ void Quit(HWND window) {
   ClickAt(window, kQuitYes.x, kQuitYes.y);
 }
 
-// Skips the opening movie; auto mode brings the greeting, where the list
-// opens; saves into the row and quits from the story as it goes on.
+// Auto mode brings the greeting after the short opening movie, and the list
+// opens there; saves into the row and quits from the story as it goes on.
 void SaveAtTheGreeting(HWND window) {
-  FocusOnMovie(window);
-  PressKey(VK_ESCAPE);
   ASSERT_TRUE(SaveIntoRow(window, actingFolder, kSaveRow));
   Quit(window);
 }
