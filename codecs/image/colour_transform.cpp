@@ -92,14 +92,13 @@ uint32_t Colour(__m128i yuv) { return uint32_t(_mm_cvtsi128_si32(Colours(yuv)));
 // Rows first and second (width 2 or more) below above: the low half holds
 // first's pixel x, the high half second's pixel x - 1, whose left, upper and
 // upper-left neighbours are then the halves of the vectors before. Their
-// colours go to colourA and colourB on the way, off the chain of neighbours.
-void TwoRows(const StoredRow& first, const StoredRow& second, size_t width, const uint64_t* above, uint64_t* a,
-             uint64_t* b, uint32_t* colourA, uint32_t* colourB) {
+// colours go to colourA and colourB on the way, off the chain of neighbours;
+// only second's values are kept, in b, as the next rows' above.
+void TwoRows(const StoredRow& first, const StoredRow& second, size_t width, const uint64_t* above, uint64_t* b,
+             uint32_t* colourA, uint32_t* colourB) {
   const __m128i a0 = first.At(0);
   const __m128i a1 = Predicted(Offset(first.At(1)), a0, Load(above + 1), Load(above));
   const __m128i b0 = second.At(0);
-  StoreLow(a, a0);
-  StoreLow(a + 1, a1);
   StoreLow(b, b0);
   colourA[0] = Colour(a0);
   colourA[1] = Colour(a1);
@@ -112,7 +111,6 @@ void TwoRows(const StoredRow& first, const StoredRow& second, size_t width, cons
     const __m128i upLeft = _mm_unpacklo_epi64(Load(above + x - 1), older);
     older = value;
     value = Predicted(offsetStored, value, up, upLeft);
-    StoreLow(a + x, value);
     StoreHigh(b + x - 1, value);
     const __m128i colours = Colours(value);
     colourA[x] = uint32_t(_mm_cvtsi128_si32(colours));
@@ -153,7 +151,7 @@ bool TransformPlanes(const uint8_t* planes, const DecodeJob& job, PixelRows& row
   emit(above);
   for (size_t r = 1; r < height && !rows.Done();) {
     if (r + 1 < height && width >= 2) {
-      TwoRows(row(r), row(r + 1), width, above, a, b, colours.data(), secondColours.data());
+      TwoRows(row(r), row(r + 1), width, above, b, colours.data(), secondColours.data());
       rows.ColourRow(colours.data());
       rows.ColourRow(secondColours.data());
       std::swap(above, b);
