@@ -54,46 +54,6 @@ struct StoredRow {
   }
 };
 
-void FirstRow(const StoredRow& row, size_t width, uint64_t* out) {
-  for (size_t x = 0; x < width; ++x) StoreLow(out + x, row.At(x));
-}
-
-void OneRow(const StoredRow& row, size_t width, const uint64_t* above, uint64_t* out) {
-  __m128i left = row.At(0);
-  StoreLow(out, left);
-  for (size_t x = 1; x < width; ++x) {
-    left = Predicted(Offset(row.At(x)), left, Load(above + x), Load(above + x - 1));
-    StoreLow(out + x, left);
-  }
-}
-
-// Rows first and second (width 2 or more) below above: the low half holds
-// first's pixel x, the high half second's pixel x - 1, whose left, upper and
-// upper-left neighbours are then the halves of the vectors before.
-void TwoRows(const StoredRow& first, const StoredRow& second, size_t width, const uint64_t* above, uint64_t* a,
-             uint64_t* b) {
-  const __m128i a0 = first.At(0);
-  const __m128i a1 = Predicted(Offset(first.At(1)), a0, Load(above + 1), Load(above));
-  const __m128i b0 = second.At(0);
-  StoreLow(a, a0);
-  StoreLow(a + 1, a1);
-  StoreLow(b, b0);
-  __m128i value = _mm_unpacklo_epi64(a1, b0);  // first's x - 1, second's x - 2
-  __m128i older = a0;                          // low half: first's x - 2
-  for (size_t x = 2; x < width; ++x) {
-    const __m128i offsetStored = Offset(_mm_unpacklo_epi64(first.At(x), second.At(x - 1)));
-    const __m128i up = _mm_unpacklo_epi64(Load(above + x), value);
-    const __m128i upLeft = _mm_unpacklo_epi64(Load(above + x - 1), older);
-    older = value;
-    value = Predicted(offsetStored, value, up, upLeft);
-    StoreLow(a + x, value);
-    StoreHigh(b + x - 1, value);
-  }
-  // Second's last pixel: left is the high half, up and upper left the low halves.
-  StoreLow(b + width - 1,
-           Predicted(Offset(second.At(width - 1)), _mm_unpackhi_epi64(value, value), value, older));
-}
-
 // The colours of the pixels in the two halves of yuv, packed into the low 8
 // bytes as 0x00RRGGBB: G = Y - ((U + V - 256) >> 2), B = U + G - 128,
 // R = V + G - 128, modulo 256.
@@ -113,6 +73,55 @@ __m128i Colours(__m128i yuv) {
   return _mm_packus_epi16(bgr, bgr);
 }
 
+void FirstRow(const StoredRow& row, size_t width, uint64_t* out) {
+  for (size_t x = 0; x < width; ++x) StoreLow(out + x, row.At(x));
+}
+
+void OneRow(const StoredRow& row, size_t width, const uint64_t* above, uint64_t* out) {
+  __m128i left = row.At(0);
+  StoreLow(out, left);
+  for (size_t x = 1; x < width; ++x) {
+    left = Predicted(Offset(row.At(x)), left, Load(above + x), Load(above + x - 1));
+    StoreLow(out + x, left);
+  }
+}
+
+// The colour of the pixel in the low half of yuv.
+uint32_t Colour(__m128i yuv) { return uint32_t(_mm_cvtsi128_si32(Colours(yuv))); }
+
+// Rows first and second (width 2 or more) below above: the low half holds
+// first's pixel x, the high half second's pixel x - 1, whose left, upper and
+// upper-left neighbours are then the halves of the vectors before. Their
+// colours go to colourA and colourB on the way, off the chain of neighbours;
+// only second's values are kept, in b, as the next rows' above.
+void TwoRows(const StoredRow& first, const StoredRow& second, size_t width, const uint64_t* above, uint64_t* b,
+             uint32_t* colourA, uint32_t* colourB) {
+  const __m128i a0 = first.At(0);
+  const __m128i a1 = Predicted(Offset(first.At(1)), a0, Load(above + 1), Load(above));
+  const __m128i b0 = second.At(0);
+  StoreLow(b, b0);
+  colourA[0] = Colour(a0);
+  colourA[1] = Colour(a1);
+  colourB[0] = Colour(b0);
+  __m128i value = _mm_unpacklo_epi64(a1, b0);  // first's x - 1, second's x - 2
+  __m128i older = a0;                          // low half: first's x - 2
+  for (size_t x = 2; x < width; ++x) {
+    const __m128i offsetStored = Offset(_mm_unpacklo_epi64(first.At(x), second.At(x - 1)));
+    const __m128i up = _mm_unpacklo_epi64(Load(above + x), value);
+    const __m128i upLeft = _mm_unpacklo_epi64(Load(above + x - 1), older);
+    older = value;
+    value = Predicted(offsetStored, value, up, upLeft);
+    StoreHigh(b + x - 1, value);
+    const __m128i colours = Colours(value);
+    colourA[x] = uint32_t(_mm_cvtsi128_si32(colours));
+    colourB[x - 1] = uint32_t(_mm_cvtsi128_si32(_mm_srli_epi64(colours, 32)));
+  }
+  // Second's last pixel: left is the high half, up and upper left the low halves.
+  const __m128i last = Predicted(Offset(second.At(width - 1)), _mm_unpackhi_epi64(value, value), value, older);
+  StoreLow(b + width - 1, last);
+  colourB[width - 1] = Colour(last);
+}
+
 void ConvertLine(const uint64_t* line, size_t width, uint32_t* colours) {
   size_t x = 0;
   for (; x + 2 <= width; x += 2)
@@ -126,7 +135,7 @@ void ConvertLine(const uint64_t* line, size_t width, uint32_t* colours) {
 bool TransformPlanes(const uint8_t* planes, const DecodeJob& job, PixelRows& rows) {
   const size_t width = size_t(job.width), height = size_t(job.height), area = width * height;
   std::vector<uint64_t> lines(width * 3);
-  std::vector<uint32_t> colours(width);
+  std::vector<uint32_t> colours(width), secondColours(width);
   uint64_t* above = lines.data();
   uint64_t* a = above + width;
   uint64_t* b = a + width;
@@ -142,9 +151,9 @@ bool TransformPlanes(const uint8_t* planes, const DecodeJob& job, PixelRows& row
   emit(above);
   for (size_t r = 1; r < height && !rows.Done();) {
     if (r + 1 < height && width >= 2) {
-      TwoRows(row(r), row(r + 1), width, above, a, b);
-      emit(a);
-      emit(b);
+      TwoRows(row(r), row(r + 1), width, above, b, colours.data(), secondColours.data());
+      rows.ColourRow(colours.data());
+      rows.ColourRow(secondColours.data());
       std::swap(above, b);
       r += 2;
     } else {

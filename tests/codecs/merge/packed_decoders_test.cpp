@@ -3,7 +3,9 @@
 // damaged streams that must be refused without writing past the output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -167,6 +169,58 @@ TEST(RangeDecoder, RoundTripsEveryInputTheWriterCodes) {
     EXPECT_TRUE(RangeDecodeMember(coded.data(), coded.size(), out.data(), out.size(), &written)) << what;
     EXPECT_EQ(out, input) << what;
     EXPECT_EQ(written, input.size()) << what;
+  }
+}
+
+// Bytes whose counts, all below 256, sum to total: the writer keeps them as
+// they are, so the table's total is exactly that. Flat spreads them evenly;
+// skewed gives a few symbols nearly all of it and a tail of rare ones.
+Bytes WithTotal(uint32_t total, bool skewed, uint32_t seed) {
+  Bytes out;
+  for (uint32_t s = 0; out.size() < total; ++s) {
+    const uint32_t count = skewed ? std::max(24u, 250u >> std::min(s / 6, 8u)) : 200;
+    out.insert(out.end(), std::min<size_t>(count, total - out.size()), uint8_t(s * 37));
+  }
+  std::shuffle(out.begin(), out.end(), std::mt19937(seed));
+  return out;
+}
+
+// Totals up to 4096 and above it are decoded in two forms; both must agree
+// with the coder on either side of the switch and far from it.
+TEST(RangeDecoder, RoundTripsTotalsOnBothSidesOfTheFormSwitch) {
+  struct Case {
+    Bytes input;
+    uint32_t total;  // the table's, 0 when the writer scales the counts
+  };
+  std::vector<Case> cases;
+  const std::pair<uint32_t, bool> exact[] = {{256, false},  {256, true},  {1000, true}, {4095, false},
+                                             {4096, false}, {4096, true}, {4097, false}, {4097, true},
+                                             {8191, true},  {20000, false}};
+  for (const auto& [total, skewed] : exact) cases.push_back({WithTotal(total, skewed, total), total});
+  // A long plane of small differences around 128: a small total, and
+  // hundreds of thousands of symbols for the reciprocal carried between them.
+  std::mt19937 random(7);
+  Bytes residuals(300000);
+  for (uint8_t& b : residuals) {
+    const int spread = int(random() % 4);
+    b = uint8_t(128 + int(random() % (2 * spread + 1)) - spread);
+  }
+  cases.push_back({residuals, 0});
+  for (const Case& c : cases) {
+    const Bytes coded = RangeEncodePlane(c.input.data(), c.input.size());
+    uint32_t total = 0;
+    for (size_t i = 0; i < kRangeTableBytes; ++i) total += coded[i];
+    SCOPED_TRACE(testing::Message() << "total " << total << ", " << c.input.size() << " bytes");
+    if (c.total) {
+      ASSERT_EQ(total, c.total);
+    } else {
+      ASSERT_LE(total, 4096u);
+    }
+    Bytes out(c.input.size());
+    EXPECT_EQ(DecodePlane(coded.data(), coded.data() + kRangeTableBytes, uint32_t(coded.size() - kRangeTableBytes),
+                          out.data(), uint32_t(out.size())),
+              int32_t(coded.size() - kRangeTableBytes));
+    EXPECT_EQ(out, c.input);
   }
 }
 
