@@ -41,19 +41,37 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+bool ParseCommand(const std::string& line, TracedCommand* command) {
+  if (line.rfind("C ", 0) != 0) return false;
+  std::istringstream fields(line.substr(2));
+  *command = TracedCommand{};
+  fields >> command->id >> command->frame >> command->ms;
+  for (std::string item; fields >> item;) {
+    const size_t equals = item.find('=');
+    command->registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
+  }
+  return true;
+}
+
 std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   std::vector<TracedCommand> commands;
-  for (const std::string& line : TraceLines(folder, 'C')) {
-    std::istringstream fields(line);
-    TracedCommand command{};
-    fields >> command.id >> command.frame >> command.ms;
-    for (std::string item; fields >> item;) {
-      const size_t equals = item.find('=');
-      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
-    }
-    commands.push_back(command);
-  }
+  std::ifstream in(folder + "trace.log");
+  TracedCommand command;
+  for (std::string line; std::getline(in, line);)
+    if (ParseCommand(line, &command)) commands.push_back(command);
   return commands;
+}
+
+std::vector<std::string> TraceTail::NewLines() {
+  std::vector<std::string> lines;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in.seekg(std::streamoff(offset_))) return lines;
+  const std::string added{std::istreambuf_iterator<char>(in), {}};
+  size_t at = 0;
+  for (size_t end; (end = added.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(added.substr(at, end - at));
+  offset_ += at;
+  return lines;
 }
 
 std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
@@ -134,30 +152,41 @@ void FocusOnMovie(HWND window) {
   Sleep(300);
 }
 
-int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {
+StartedGame StartGame(const std::string& folder, const char* ready) {
+  StartedGame game;
   const std::string program = folder + "marquell.exe";
   // A trace an earlier run left in the folder must not count as this run's.
   DeleteFileA((folder + "trace.log").c_str());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
   std::string commandLine = "\"" + program + "\"";
-  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.c_str(), &startup, &process));
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &game.process))
+    return game;
   auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
   for (int i = 0; i < 3600 && !started(); ++i) Sleep(50);
-  EXPECT_TRUE(started());
-  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
+  game.started = started();
+  if (!game.started) return game;
+  std::pair<DWORD, std::vector<HWND>> windows{game.process.dwProcessId, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-  EXPECT_EQ(windows.second.size(), 1u);
-  if (windows.second.size() == 1) act(windows.second[0]);
-  const bool ended = WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
+  if (windows.second.size() == 1) game.window = windows.second[0];
+  return game;
+}
+
+int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {
+  const StartedGame game = StartGame(folder, ready);
+  EXPECT_TRUE(game.process.hProcess) << "cannot start " << folder << "marquell.exe";
+  if (!game.process.hProcess) return -1;
+  EXPECT_TRUE(game.started);
+  EXPECT_TRUE(game.window) << "not one visible window";
+  if (game.window) act(game.window);
+  const bool ended = WaitForSingleObject(game.process.hProcess, waitMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(game.process.hProcess, 1);
   EXPECT_TRUE(ended);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(game.process.hProcess, &code);
+  CloseHandle(game.process.hThread);
+  CloseHandle(game.process.hProcess);
   return int32_t(code);
 }
 

@@ -27,6 +27,22 @@ struct TracedCommand {
 
 // The game commands of the trace in FOLDER.
 std::vector<TracedCommand> ReadTrace(const std::string& folder);
+// Reads a trace LINE that is a game command ("C ...") into COMMAND; false
+// for any other line.
+bool ParseCommand(const std::string& line, TracedCommand* command);
+
+// Reads the trace in FOLDER as it grows, from a kept offset: each call
+// answers the whole lines added since the last one (a line the game is still
+// writing waits for the next call).
+class TraceTail {
+ public:
+  explicit TraceTail(const std::string& folder) : path_(folder + "trace.log") {}
+  std::vector<std::string> NewLines();
+
+ private:
+  std::string path_;
+  uint64_t offset_ = 0;
+};
 // The first command ID at or after index FROM.
 const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0);
 // The game clock at each pumped frame of the trace in FOLDER, by frame number.
@@ -78,6 +94,16 @@ size_t TracedFrames(const std::string& folder);
 // opening or closing has ended and its own loop runs, however slowly Wine
 // draws them.
 void WaitForFrames(const std::string& folder, size_t from, size_t count);
+
+struct StartedGame {
+  PROCESS_INFORMATION process{};  // both handles to be closed; null when it did not start
+  bool started = false;           // the first game command (or step READY) ran
+  HWND window = nullptr;          // the game's one visible window, once started
+};
+// Starts the game in FOLDER (removing the trace an earlier run left) and
+// waits up to three minutes until its first game command ran, or the title
+// phase's step READY.
+StartedGame StartGame(const std::string& folder, const char* ready = nullptr);
 
 // Runs the game in FOLDER and hands its window to ACT once the first game
 // command of this run ran (or the title phase's step READY); the run must
