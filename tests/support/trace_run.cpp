@@ -41,18 +41,6 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool ParseCommand(const std::string& line, TracedCommand* command) {
-  if (line.rfind("C ", 0) != 0) return false;
-  std::istringstream fields(line.substr(2));
-  *command = TracedCommand{};
-  fields >> command->id >> command->frame >> command->ms;
-  for (std::string item; fields >> item;) {
-    const size_t equals = item.find('=');
-    command->registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
-  }
-  return true;
-}
-
 std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   std::vector<TracedCommand> commands;
   std::ifstream in(folder + "trace.log");
@@ -60,18 +48,6 @@ std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   for (std::string line; std::getline(in, line);)
     if (ParseCommand(line, &command)) commands.push_back(command);
   return commands;
-}
-
-std::vector<std::string> TraceTail::NewLines() {
-  std::vector<std::string> lines;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in.seekg(std::streamoff(offset_))) return lines;
-  const std::string added{std::istreambuf_iterator<char>(in), {}};
-  size_t at = 0;
-  for (size_t end; (end = added.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(added.substr(at, end - at));
-  offset_ += at;
-  return lines;
 }
 
 std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder) {
@@ -95,14 +71,10 @@ uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t fr
 
 std::vector<TracedStep> ReadSteps(const std::string& folder) {
   std::vector<TracedStep> steps;
-  for (const std::string& line : TraceLines(folder, 'S')) {
-    std::istringstream fields(line);
-    TracedStep step{};
-    fields >> step.frame >> step.ms;
-    fields.get();
-    std::getline(fields, step.name);
-    steps.push_back(step);
-  }
+  std::ifstream in(folder + "trace.log");
+  TracedStep step;
+  for (std::string line; std::getline(in, line);)
+    if (ParseStep(line, &step)) steps.push_back(step);
   return steps;
 }
 

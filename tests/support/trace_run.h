@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/trace_lines.h"
+
 namespace testsupport {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
@@ -18,43 +20,15 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 // as the trace's "captureNN.bmp" frames are; 0xFFFFFFFF outside it.
 uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
 
-struct TracedCommand {
-  int32_t id;
-  uint32_t frame;
-  uint32_t ms;
-  std::map<uint32_t, int32_t> registers;
-};
-
 // The game commands of the trace in FOLDER.
 std::vector<TracedCommand> ReadTrace(const std::string& folder);
-// Reads a trace LINE that is a game command ("C ...") into COMMAND; false
-// for any other line.
-bool ParseCommand(const std::string& line, TracedCommand* command);
 
-// Reads the trace in FOLDER as it grows, from a kept offset: each call
-// answers the whole lines added since the last one (a line the game is still
-// writing waits for the next call).
-class TraceTail {
- public:
-  explicit TraceTail(const std::string& folder) : path_(folder + "trace.log") {}
-  std::vector<std::string> NewLines();
-
- private:
-  std::string path_;
-  uint64_t offset_ = 0;
-};
 // The first command ID at or after index FROM.
 const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0);
 // The game clock at each pumped frame of the trace in FOLDER, by frame number.
 std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder);
 // The longest time between two frames pumped from frame FROM to frame TO.
 uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to);
-
-struct TracedStep {
-  std::string name;
-  uint32_t frame;
-  uint32_t ms;
-};
 
 // The named steps of the trace in FOLDER: the title phase's and the save and
 // load list's.

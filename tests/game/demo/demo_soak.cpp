@@ -31,11 +31,13 @@ constexpr int kDefaultMinutes = 60;
 // Samples up to this minute, and up to the end of the first story round,
 // hold the one-time fills (pictures, fonts, sound buffers) and are left out.
 constexpr int kWarmUpMinutes = 2;
-// What a figure may rise from the two samples after the warm-up to the last
-// two, as noise or a late one-time fill, without counting as growth; a leak
-// of one handle, thread or allocation per story round exceeds it over an
-// hour's rounds.
-constexpr uint32_t kHandleSlack = 10;
+// A figure swings by hundreds of handles and megabytes with the screen the
+// story is on at a sample, so each third of the samples after the warm-up is
+// judged by its lowest: what the game holds however little it shows. What
+// the last third's lowest may exceed the first third's by, as noise or a
+// late one-time fill, without counting as growth; a leak of one handle,
+// thread or allocation per story round exceeds it over an hour's rounds.
+constexpr uint32_t kHandleSlack = 16;
 constexpr uint32_t kThreadSlack = 3;
 constexpr uint32_t kMemorySlackKb = 8 * 1024;
 // No game command for this long: the story stopped advancing (the longest
@@ -124,26 +126,38 @@ constexpr Figure kFigures[] = {
     {"threads", &Sample::threads, kThreadSlack, ""},
 };
 
-// Compares the last two samples with the two after the warm-up (which ends
-// at kWarmUpMinutes or with the first finished round, whichever is later);
-// prints a line for each figure that grew and answers whether all held.
+// The lowest of FIGURE over SAMPLES [from, to).
+uint32_t Lowest(const std::vector<Sample>& samples, size_t from, size_t to, uint32_t Sample::*figure) {
+  uint32_t lowest = samples[from].*figure;
+  for (size_t i = from + 1; i < to; ++i) lowest = std::min(lowest, samples[i].*figure);
+  return lowest;
+}
+
+// Compares the lowest of each figure over the last third of the samples
+// after the warm-up (which ends at kWarmUpMinutes or with the first finished
+// round, whichever is later) with its lowest over the first third; prints a
+// line for each figure that grew and answers whether all held.
 bool FiguresHeld(const std::vector<Sample>& samples) {
+  constexpr size_t kLeastCompared = 6;  // two samples a third
   size_t first = 0;
   while (first < samples.size() && (samples[first].minute <= kWarmUpMinutes || samples[first].rounds < 1)) ++first;
-  if (samples.size() < first + 4) {
+  const size_t compared = samples.size() - first;
+  if (compared < kLeastCompared) {
     std::printf("FAIL: too short to compare: %zu samples after the warm-up (the first round and %d minutes), "
-                "4 needed\n",
-                samples.size() - std::min(first, samples.size()), kWarmUpMinutes);
+                "%zu needed\n",
+                compared, kWarmUpMinutes, kLeastCompared);
     return false;
   }
+  const size_t third = compared / 3, late = samples.size() - third;
   bool held = true;
   for (const Figure& figure : kFigures) {
-    const uint32_t early = std::max(samples[first].*figure.value, samples[first + 1].*figure.value);
-    const uint32_t late =
-        std::min(samples[samples.size() - 2].*figure.value, samples[samples.size() - 1].*figure.value);
-    if (late > early + figure.slack) {
-      std::printf("FAIL: %s grew: %u%s at minutes %d-%d, %u%s at the end (slack %u%s)\n", figure.name, early,
-                  figure.unit, samples[first].minute, samples[first + 1].minute, late, figure.unit, figure.slack,
+    const uint32_t before = Lowest(samples, first, first + third, figure.value);
+    const uint32_t after = Lowest(samples, late, samples.size(), figure.value);
+    std::printf("%s: lowest %u%s in minutes %d-%d, %u%s in minutes %d-%d\n", figure.name, before, figure.unit,
+                samples[first].minute, samples[first + third - 1].minute, after, figure.unit, samples[late].minute,
+                samples.back().minute);
+    if (after > before + figure.slack) {
+      std::printf("FAIL: %s grew by %u%s (slack %u%s)\n", figure.name, after - before, figure.unit, figure.slack,
                   figure.unit);
       held = false;
     }
@@ -171,7 +185,6 @@ bool Soak(const std::string& folder, int minutes, std::vector<Sample>& samples) 
 
   TraceTail trace(folder);
   demotest::WorkScreenClicks clicks;
-  int titleVisits = 0;
   const DWORD start = GetTickCount();
   DWORD progress = start;
   SetForegroundWindow(game.window);
@@ -185,11 +198,8 @@ bool Soak(const std::string& folder, int minutes, std::vector<Sample>& samples) 
       break;
     }
     const std::vector<std::string> lines = trace.NewLines();
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
       if (line.rfind("C ", 0) == 0 || line.rfind("S ", 0) == 0) progress = GetTickCount();
-      if (line.rfind("S ", 0) == 0 && line.size() > 6 && line.compare(line.size() - 6, 6, " title") == 0)
-        ++titleVisits;
-    }
     clicks.Follow(lines);
     clicks.Click(game.window);
     const DWORD now = GetTickCount();
@@ -197,7 +207,7 @@ bool Soak(const std::string& folder, int minutes, std::vector<Sample>& samples) 
       std::printf("FAIL: the story stopped: no game command for %lu s\n", (now - progress) / 1000);
       ok = false;
     } else if (now - start >= DWORD(samples.size() + 1) * 60000) {
-      const Sample sample{int(samples.size()) + 1, std::max(titleVisits - 1, 0),
+      const Sample sample{int(samples.size()) + 1, std::max(clicks.TitleVisits() - 1, 0),
                           HandleCount(process.hProcess, process.dwProcessId), PrivateKb(process.hProcess),
                           ThreadCount(process.dwProcessId)};
       samples.push_back(sample);

@@ -9,13 +9,23 @@ using namespace testsupport;
 
 void WorkScreenClicks::Follow(const std::vector<std::string>& lines) {
   TracedCommand command;
-  for (const std::string& line : lines)
-    if (ParseCommand(line, &command)) last_ = command.id;
+  TracedStep step;
+  for (const std::string& line : lines) {
+    if (ParseCommand(line, &command)) {
+      last_ = command.id;
+      atTitle_ = false;
+    } else if (ParseStep(line, &step) && step.name == "title") {
+      atTitle_ = true;
+      ++titleVisits_;
+    }
+  }
 }
 
 void WorkScreenClicks::Click(HWND window) {
   const int round = round_++;
-  if (last_ == 5) {
+  if (atTitle_) {
+    if (titleVisits_ > 1) ClickAt(window, kQuitYes.x, kQuitYes.y);
+  } else if (last_ == 5) {
     const int station = 262 + 68 * (round % 5);
     ClickAt(window, station, 436);
     ClickAt(window, station, 468);
