@@ -40,8 +40,8 @@ constexpr int kWarmUpMinutes = 2;
 constexpr uint32_t kHandleSlack = 16;
 constexpr uint32_t kThreadSlack = 3;
 constexpr uint32_t kMemorySlackKb = 8 * 1024;
-// No game command for this long: the story stopped advancing (the longest
-// gap in a round, the work scenes, takes well under a minute).
+// No game command or step for this long: the story stopped advancing (the
+// longest gap in a round, the work scenes, takes well under a minute).
 constexpr DWORD kStallMs = 5 * 60000;
 // Bounds only a hung close: the fades that end a run can take a minute here.
 constexpr DWORD kCloseBoundMs = 180000;
@@ -204,7 +204,7 @@ bool Soak(const std::string& folder, int minutes, std::vector<Sample>& samples) 
     clicks.Click(game.window);
     const DWORD now = GetTickCount();
     if (now - progress > kStallMs) {
-      std::printf("FAIL: the story stopped: no game command for %lu s\n", (now - progress) / 1000);
+      std::printf("FAIL: the story stopped: no game command or step for %lu s\n", (now - progress) / 1000);
       ok = false;
     } else if (now - start >= DWORD(samples.size() + 1) * 60000) {
       const Sample sample{int(samples.size()) + 1, std::max(clicks.TitleVisits() - 1, 0),
