@@ -45,16 +45,10 @@ bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 
 std::vector<TracedCommand> ReadTrace(const std::string& folder) {
   std::vector<TracedCommand> commands;
-  for (const std::string& line : TraceLines(folder, 'C')) {
-    std::istringstream fields(line);
-    TracedCommand command{};
-    fields >> command.id >> command.frame >> command.ms;
-    for (std::string item; fields >> item;) {
-      const size_t equals = item.find('=');
-      command.registers[std::stoul(item.substr(1, equals - 1))] = std::stoi(item.substr(equals + 1));
-    }
-    commands.push_back(command);
-  }
+  std::ifstream in(folder + "trace.log");
+  TracedCommand command;
+  for (std::string line; std::getline(in, line);)
+    if (ParseCommand(line, &command)) commands.push_back(command);
   return commands;
 }
 
@@ -79,14 +73,10 @@ uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t fr
 
 std::vector<TracedStep> ReadSteps(const std::string& folder) {
   std::vector<TracedStep> steps;
-  for (const std::string& line : TraceLines(folder, 'S')) {
-    std::istringstream fields(line);
-    TracedStep step{};
-    fields >> step.frame >> step.ms;
-    fields.get();
-    std::getline(fields, step.name);
-    steps.push_back(step);
-  }
+  std::ifstream in(folder + "trace.log");
+  TracedStep step;
+  for (std::string line; std::getline(in, line);)
+    if (ParseStep(line, &step)) steps.push_back(step);
   return steps;
 }
 
@@ -144,30 +134,41 @@ void FocusOnMovie(HWND window) {
   Sleep(300);
 }
 
-int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {
+StartedGame StartGame(const std::string& folder, const char* ready) {
+  StartedGame game;
   const std::string program = folder + "marquell.exe";
   // A trace an earlier run left in the folder must not count as this run's.
   DeleteFileA((folder + "trace.log").c_str());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
   std::string commandLine = "\"" + program + "\"";
-  EXPECT_TRUE(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.c_str(), &startup, &process));
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &game.process))
+    return game;
   auto started = [&] { return ready ? FindStep(ReadSteps(folder), ready) != nullptr : !ReadTrace(folder).empty(); };
   for (int i = 0; i < 3600 && !started(); ++i) Sleep(50);
-  EXPECT_TRUE(started());
-  std::pair<DWORD, std::vector<HWND>> windows{process.dwProcessId, {}};
+  game.started = started();
+  if (!game.started) return game;
+  std::pair<DWORD, std::vector<HWND>> windows{game.process.dwProcessId, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-  EXPECT_EQ(windows.second.size(), 1u);
-  if (windows.second.size() == 1) act(windows.second[0]);
-  const bool ended = WaitForSingleObject(process.hProcess, waitMs) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
+  if (windows.second.size() == 1) game.window = windows.second[0];
+  return game;
+}
+
+int32_t RunActing(const std::string& folder, void (*act)(HWND window), const char* ready, DWORD waitMs) {
+  const StartedGame game = StartGame(folder, ready);
+  EXPECT_TRUE(game.process.hProcess) << "cannot start " << folder << "marquell.exe";
+  if (!game.process.hProcess) return -1;
+  EXPECT_TRUE(game.started);
+  EXPECT_TRUE(game.window) << "not one visible window";
+  if (game.window) act(game.window);
+  const bool ended = WaitForSingleObject(game.process.hProcess, waitMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(game.process.hProcess, 1);
   EXPECT_TRUE(ended);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(game.process.hProcess, &code);
+  CloseHandle(game.process.hThread);
+  CloseHandle(game.process.hProcess);
   return int32_t(code);
 }
 

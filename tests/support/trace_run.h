@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/trace_lines.h"
+
 namespace testsupport {
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
@@ -19,27 +21,15 @@ bool FileExists(const std::string& path);
 // as the trace's "captureNN.bmp" frames are; 0xFFFFFFFF outside it.
 uint32_t BmpPixel(const std::vector<uint8_t>& bytes, int32_t x, int32_t y);
 
-struct TracedCommand {
-  int32_t id;
-  uint32_t frame;
-  uint32_t ms;
-  std::map<uint32_t, int32_t> registers;
-};
-
 // The game commands of the trace in FOLDER.
 std::vector<TracedCommand> ReadTrace(const std::string& folder);
+
 // The first command ID at or after index FROM.
 const TracedCommand* FindCommand(const std::vector<TracedCommand>& commands, int32_t id, size_t from = 0);
 // The game clock at each pumped frame of the trace in FOLDER, by frame number.
 std::map<uint32_t, uint32_t> ReadFrameClocks(const std::string& folder);
 // The longest time between two frames pumped from frame FROM to frame TO.
 uint32_t LongestFrameGap(const std::map<uint32_t, uint32_t>& clocks, uint32_t from, uint32_t to);
-
-struct TracedStep {
-  std::string name;
-  uint32_t frame;
-  uint32_t ms;
-};
 
 // The named steps of the trace in FOLDER: the title phase's and the save and
 // load list's.
@@ -82,6 +72,16 @@ size_t TracedFrames(const std::string& folder);
 // opening or closing has ended and its own loop runs, however slowly Wine
 // draws them.
 void WaitForFrames(const std::string& folder, size_t from, size_t count);
+
+struct StartedGame {
+  PROCESS_INFORMATION process{};  // both handles to be closed; null when it did not start
+  bool started = false;           // the first game command (or step READY) ran
+  HWND window = nullptr;          // the game's one visible window, once started
+};
+// Starts the game in FOLDER (removing the trace an earlier run left) and
+// waits up to three minutes until its first game command ran, or the title
+// phase's step READY.
+StartedGame StartGame(const std::string& folder, const char* ready = nullptr);
 
 // Runs the game in FOLDER and hands its window to ACT once the first game
 // command of this run ran (or the title phase's step READY); the run must

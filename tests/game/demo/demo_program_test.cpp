@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/demo/work_screen_clicks.h"
 #include "tests/game/system/save_chunks.h"
 #include "tests/support/program_run.h"
 #include "tests/support/save_list_actions.h"
@@ -88,36 +89,8 @@ class DemoProgram : public ::testing::Test {
   std::string folder_;
 };
 
-// Clicks what the in-game menu and the work screens wait for until the
-// program ends: the menu's rest, a station for the morning and the
-// afternoon, OK and Yes on the support-job selection (another station each
-// round, in case one has no staff), the auto and OK buttons of the shift
-// screen and Yes (the confirmations' Yes sits where the quit dialog's does),
-// OK on the results, and the credits and the grade along.
-void ClickThroughTheWorkScreens(HWND window) {
-  SetForegroundWindow(window);
-  for (int round = 0; IsWindow(window) && round < 2000; ++round) {
-    const std::vector<TracedCommand> commands = ReadTrace(actingFolder);
-    const int32_t last = commands.empty() ? -1 : commands.back().id;
-    if (last == 5) {
-      const int station = 262 + 68 * (round % 5);
-      ClickAt(window, station, 436);
-      ClickAt(window, station, 468);
-      ClickAt(window, 693, 433);
-      ClickAt(window, kQuitYes.x, kQuitYes.y);
-      ClickAt(window, 656, 391);
-      ClickAt(window, 656, 417);
-      ClickAt(window, kQuitYes.x, kQuitYes.y);
-    } else if (last == 4) {
-      ClickAt(window, 80, 192 + 15);  // the menu's rest tab once its column has spread
-    } else if (last == 25) {
-      ClickAt(window, 400, 478);
-    } else if (last == 15) {
-      ClickAt(window, 400, 300);
-    }
-    Sleep(300);
-  }
-}
+// Clicks through the work screens of the run in actingFolder.
+void ClickThroughTheWorkScreens(HWND window) { demotest::ClickThroughTheWorkScreens(window, actingFolder); }
 
 TEST_F(DemoProgram, ANewGamePlaysTheStoryThroughEveryCommandToTheCredits) {
   Stage("story");
