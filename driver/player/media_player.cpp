@@ -1,6 +1,7 @@
 #include "driver/player/media_player.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -25,6 +26,12 @@ const CLSID kSystemVideoDecoder = {
     0xFEB50740, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
 const CLSID kSystemAudioDecoder = {
     0x4A2286E0, 0x7BEF, 0x11CE, {0x9B, 0xD9, 0x00, 0x00, 0xE2, 0x02, 0x59, 0x9C}};
+
+// Set once the system's classes have not taken a movie: later movies are
+// built from the driver's own filters at once. Each refused try costs the
+// system's filter search, which under Wine keeps registry handles open for
+// good every time it runs.
+std::atomic<bool> systemClassesRefused{false};
 
 // Frame-format index → texture code (CheckFormat of YUY2: -1 unusable, 0
 // usable, -2 safe mode).
@@ -129,12 +136,14 @@ bool MediaPlayer::Assemble(const char* name, bool trySystem) {
 
 int MediaPlayer::BuildGraph(const char* name) {
   if (!graph_ || !name) return -1;
-  if (!Assemble(name, true)) return -1;
+  const bool trySystem = !systemClassesRefused;
+  if (!Assemble(name, trySystem)) return -1;
   // The system's classes may exist and still not take the movie (a splitter
   // for audio-only streams, decoders without their plug-ins): then the
   // driver's own filters play it.
   MovieVideoFormat format{};
-  if (renderer_->GetFormat(&format) != 0) {
+  if (trySystem && renderer_->GetFormat(&format) != 0) {
+    systemClassesRefused = true;
     EmptyGraph();
     if (!Assemble(name, false)) return -1;
   }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <objbase.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "driver/player/player_factory.h"
 #include "tests/driver/media/movie_fixture.h"
 #include "tests/driver/filters/test_media_host.h"
+#include "tests/support/process_figures.h"
 
 namespace {
 
@@ -55,17 +55,6 @@ std::vector<Frame> ReferenceFrames(const std::vector<uint8_t>& stream) {
     frames.push_back(rows);
   }
   return frames;
-}
-
-int ThreadCount() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
 }
 
 // The value a new handle gets: the lowest free slot of the handle table, so
@@ -346,16 +335,20 @@ TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsOrHandlesBehind) {
   };
   cycle();  // the platform's own threads and handles are made once
   Sleep(200);
-  const int before = ThreadCount();
+  const DWORD self = GetCurrentProcessId();
+  const uint32_t before = testsupport::ThreadCount(self);
   const uintptr_t handlesBefore = LowestFreeHandle();
+  const uint32_t heldBefore = testsupport::HandleCount(GetCurrentProcess(), self);
   for (int i = 0; i < 20; ++i) cycle();
-  int after = ThreadCount();
+  uint32_t after = testsupport::ThreadCount(self);
   for (int wait = 0; wait < 20 && after > before; ++wait) {
     Sleep(100);
-    after = ThreadCount();
+    after = testsupport::ThreadCount(self);
   }
   EXPECT_LE(after, before);
   EXPECT_LE(LowestFreeHandle(), handlesBefore);
+  // A few of the platform's own may come and go; one left per cycle may not.
+  EXPECT_LE(testsupport::HandleCount(GetCurrentProcess(), self), heldBefore + 8);
   EXPECT_EQ(host_.openFiles.load(), 0);
 }
 
