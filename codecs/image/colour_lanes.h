@@ -37,9 +37,8 @@ inline __m128i Offset(__m128i stored) { return _mm_add_epi16(stored, _mm_set1_ep
 
 inline __m128i Load(const uint64_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 inline void StoreLow(uint64_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-inline void StoreHigh(uint64_t* p, __m128i v) {
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_unpackhi_epi64(v, v));
-}
+// A store of the high half (movhps), which takes no shuffle.
+inline void StoreHigh(uint64_t* p, __m128i v) { _mm_storeh_pi(reinterpret_cast<__m64*>(p), _mm_castsi128_ps(v)); }
 
 // One picture row's stored bytes in the three planes.
 struct StoredRow {
@@ -47,37 +46,27 @@ struct StoredRow {
   const uint8_t* u;
   const uint8_t* v;
 
-  // Pixel x's bytes Y, U, V, 0.
-  uint32_t Bytes(size_t x) const { return uint32_t(y[x]) | uint32_t(u[x]) << 8 | uint32_t(v[x]) << 16; }
   // Pixel x in the low half.
-  __m128i At(size_t x) const { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Bytes(x))), _mm_setzero_si128()); }
+  __m128i At(size_t x) const {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(uint32_t(y[x]) | uint32_t(u[x]) << 8 | uint32_t(v[x]) << 16)),
+                             _mm_setzero_si128());
+  }
 };
-
-// Pixel x of low in the low half, pixel x - 1 of high in the high half.
-inline __m128i AtPair(const StoredRow& low, const StoredRow& high, size_t x) {
-  const __m128i bytes =
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(low.Bytes(x))), _mm_cvtsi32_si128(int(high.Bytes(x - 1))));
-  return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
-}
 
 // The colours of the pixels in the two halves of yuv, packed into the low 8
 // bytes as 0x00RRGGBB: G = Y - ((U + V - 256) >> 2), B = U + G - 128,
 // R = V + G - 128, modulo 256. Lane 3 of yuv is not read.
 inline __m128i Colours(__m128i yuv) {
-  // U + V: U and V to lanes 0 and 1, which pmaddwd sums into lane 0, lanes 1
-  // to 3 left 0.
-  const __m128i uvvv =
-      _mm_shufflehi_epi16(_mm_shufflelo_epi16(yuv, _MM_SHUFFLE(2, 2, 2, 1)), _MM_SHUFFLE(2, 2, 2, 1));
-  const __m128i sum = _mm_madd_epi16(uvvv, _mm_setr_epi16(1, 1, 0, 0, 1, 1, 0, 0));
-  // G in lane 0, then in every lane of its half.
+  const __m128i lane0 = _mm_setr_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  // Lane 0 of each half: U + V, then G, which goes to every lane of its half.
+  const __m128i sum = _mm_add_epi16(_mm_srli_epi64(yuv, 16), _mm_srli_epi64(yuv, 32));
   const __m128i g = _mm_sub_epi16(yuv, _mm_srai_epi16(_mm_sub_epi16(sum, _mm_set1_epi16(256)), 2));
-  const __m128i ggg = _mm_shufflehi_epi16(_mm_shufflelo_epi16(g, 0), 0);
-  // U, 0, V, 0.
-  const __m128i uv = _mm_and_si128(
-      _mm_shufflehi_epi16(_mm_shufflelo_epi16(yuv, _MM_SHUFFLE(0, 2, 0, 1)), _MM_SHUFFLE(0, 2, 0, 1)),
-      _mm_setr_epi16(-1, 0, -1, 0, -1, 0, -1, 0));
+  const __m128i gggg = _mm_shufflehi_epi16(_mm_shufflelo_epi16(g, 0), 0);
+  // U, 0, V, 0 in each half.
+  const __m128i uv = _mm_or_si128(_mm_and_si128(_mm_srli_epi64(yuv, 16), lane0),
+                                  _mm_and_si128(yuv, _mm_setr_epi16(0, 0, -1, 0, 0, 0, -1, 0)));
   const __m128i chroma = _mm_setr_epi16(-128, 0, -128, 0, -128, 0, -128, 0);
-  const __m128i bgr = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(uv, ggg), chroma),
+  const __m128i bgr = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(uv, gggg), chroma),
                                     _mm_setr_epi16(0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0));
   return _mm_packus_epi16(bgr, bgr);
 }
@@ -119,7 +108,7 @@ inline PairValues PairStart(const RowPair& p) {
 
 // First's column x and second's x - 1, for x from 2 to width - 1.
 inline void PairColumn(const RowPair& p, size_t x, PairValues& values) {
-  const __m128i offsetStored = Offset(AtPair(p.first, p.second, x));
+  const __m128i offsetStored = Offset(_mm_unpacklo_epi64(p.first.At(x), p.second.At(x - 1)));
   const __m128i left = values.value;
   const __m128i up = _mm_unpacklo_epi64(Load(p.above + x), left);
   const __m128i upLeft = _mm_unpacklo_epi64(Load(p.above + x - 1), values.older);
