@@ -9,6 +9,7 @@
 #include "codecs/image/pixel_rows.h"
 #include "codecs/merge/lzss_decoder.h"
 #include "codecs/merge/range_decoder.h"
+#include "codecs/merge/range_plane_loop.h"
 
 namespace picture {
 namespace {
@@ -75,6 +76,9 @@ bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
   const size_t area = size_t(job.width) * size_t(job.height);
   std::unique_ptr<uint8_t[]> planes(new (std::nothrow) uint8_t[area * 3]);
   if (!planes) return false;
+  // The colour pass runs beside the last plane's decoding: both are chains of
+  // dependent steps, which the core then overlaps.
+  ColourPass pass(planes.get(), job, rows);
   uint32_t pos = 0;
   for (int i = 0; i < 3; ++i) {
     if (job.size - pos < 256) return false;
@@ -82,11 +86,14 @@ bool CodedPlanes(const DecodeJob& job, PixelRows& rows) {
     std::memcpy(table, job.data + pos, 256);
     if (job.key) Descramble(table, 256, job.key);
     pos += 256;
-    const int32_t used = DecodePlane(table, job.data + pos, job.size - pos, planes.get() + i * area, uint32_t(area));
+    const uint8_t* coded = job.data + pos;
+    uint8_t* plane = planes.get() + i * area;
+    const int32_t used = i < 2 ? DecodePlane(table, coded, job.size - pos, plane, uint32_t(area))
+                               : DecodePlaneBeside(table, coded, job.size - pos, plane, uint32_t(area), pass);
     if (used < 0) return false;
     pos += uint32_t(used);
   }
-  return TransformPlanes(planes.get(), job, rows);
+  return pass.Finish();
 }
 
 bool StoredPlanes(const DecodeJob& job, PixelRows& rows) {

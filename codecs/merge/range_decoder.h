@@ -36,5 +36,6 @@ bool RangeDecodeMember(const uint8_t* source, size_t sourceSize, uint8_t* destin
 // Decodes exactly n bytes from the coded bytes that follow table into out.
 // Answers the coded bytes consumed, or -1 for a damaged plane: a table
 // without counts, a symbol position outside the table, or coded bytes that
-// run out before n bytes are decoded.
+// run out before n bytes are decoded. DecodePlaneBeside (range_plane_loop.h)
+// runs other work between the symbols.
 int32_t DecodePlane(const uint8_t table[256], const uint8_t* coded, uint32_t codedSize, uint8_t* out, uint32_t n);

@@ -4,6 +4,7 @@
 // surface's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "codecs/image/picture_requests.h"
 #include "codecs/image/writer/picture_writer.h"
 #include "codecs/merge/range_decoder.h"
+#include "codecs/merge/range_model.h"
+#include "codecs/merge/range_plane_loop.h"
 #include "codecs/merge/writer/range_encoder.h"
 #include "tests/codecs/image/picture_fixture.h"
 #include "tests/support/coder_vectors.h"
@@ -109,23 +112,56 @@ TEST(PictureRoundTrip, SmallCodedPlanes) {
     }
 }
 
+// Where a coded-planes file's third plane starts: its table, then its coded bytes.
+size_t ThirdPlaneAt(const Bytes& file, int32_t width, int32_t height) {
+  size_t pos = 64 + 4 * picture::ReadU32(file.data() + picture::mcg::kPaletteEntries);
+  Bytes plane(size_t(width) * size_t(height));
+  for (int i = 0; i < 2; ++i) {
+    const int32_t used = DecodePlane(file.data() + pos, file.data() + pos + kRangeTableBytes,
+                                     uint32_t(file.size() - pos - kRangeTableBytes), plane.data(),
+                                     uint32_t(plane.size()));
+    EXPECT_GE(used, 0);
+    pos += kRangeTableBytes + size_t(std::max(used, 0));
+  }
+  return pos;
+}
+
+// Whether the third plane's total takes the decoding loop that runs the
+// colour pass beside it (larger totals transform after the decoding).
+bool ColourPassBesideThirdPlane(const Bytes& file, int32_t width, int32_t height) {
+  RangeModel counts;
+  counts.Build(file.data() + ThirdPlaneAt(file, width, height));
+  return counts.total && 0x10000 / counts.total >= range_detail::kSmallTotalStep;
+}
+
 // The planes are predicted two rows at a time, with the first row, a lone
-// last row and the first and last columns apart: noise pictures of every
-// small shape of the transform types decode to their pixels.
+// last row and the first and last columns apart: pictures of every small
+// shape of the transform types decode to their pixels. Noise makes large
+// plane totals, the few colours of MakeImage small ones, with which the pass
+// runs beside the last plane's decoding, several pairs of rows behind it in
+// the taller shapes.
 TEST(PictureRoundTrip, TransformShapes) {
-  const std::pair<int32_t, int32_t> kSizes[] = {{1, 1}, {1, 4}, {2, 1}, {2, 2}, {2, 3},
-                                                {3, 4}, {5, 3}, {4, 6}, {9, 7}};
+  const std::pair<int32_t, int32_t> kSizes[] = {{1, 1}, {1, 4}, {2, 1}, {2, 2}, {2, 3},  {3, 4},  {5, 3},
+                                                {4, 6}, {9, 7}, {1, 9}, {2, 11}, {16, 13}, {33, 8}, {40, 17}};
   for (const auto& [width, height] : kSizes)
-    for (uint8_t type : {'0', '7'}) {
-      SCOPED_TRACE(std::string("type '") + char(type) + "' " + std::to_string(width) + "x" + std::to_string(height));
-      picturewriter::RgbaImage image{width, height, coder_vectors::LcgBytes(size_t(width) * height * 4, 77)};
-      const Bytes file = Mcg(image, {type, false, 0});
-      GuardedSurface surface(width, height);
-      ASSERT_EQ(Draw(file, surface, Params()), 0);
-      for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) ASSERT_EQ(surface.At(x, y), Argb(image, x, y, false)) << x << "," << y;
-      EXPECT_TRUE(surface.GuardsIntact());
-    }
+    for (uint8_t type : {'0', '7'})
+      for (bool noise : {true, false}) {
+        SCOPED_TRACE(std::string("type '") + char(type) + "' " + std::to_string(width) + "x" +
+                     std::to_string(height) + (noise ? " noise" : " few colours"));
+        const picturewriter::RgbaImage image =
+            noise ? picturewriter::RgbaImage{width, height, coder_vectors::LcgBytes(size_t(width) * height * 4, 77)}
+                  : MakeImage(width, height, 3);
+        const Bytes file = Mcg(image, {type, false, 0});
+        if (type == '0' && !noise) {
+          EXPECT_TRUE(ColourPassBesideThirdPlane(file, width, height));
+        }
+        GuardedSurface surface(width, height);
+        ASSERT_EQ(Draw(file, surface, Params()), 0);
+        for (int32_t y = 0; y < height; ++y)
+          for (int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(surface.At(x, y), Argb(image, x, y, false)) << x << "," << y;
+        EXPECT_TRUE(surface.GuardsIntact());
+      }
 }
 
 TEST(PictureRoundTrip, ExtraHeaderBytesAndCompanionOfAnotherSize) {
@@ -250,6 +286,40 @@ TEST(PictureDamage, TruncatedAndCorruptFilesStayInside) {
     badType[picture::mcg::kType] = '9';
     GuardedSurface surface(7, 5);
     EXPECT_EQ(Draw(badType, surface, Params()), -1);
+  }
+}
+
+// Coded bytes cut inside the third plane, where the colour pass runs beside
+// the decoding: the file fails, and the rows written before are whole rows of
+// the right pixels, from the top. A rectangle of the top rows, complete
+// before the cut, fails as well: every plane is decoded to its end.
+TEST(PictureDamage, CutInsideTheLastPlaneWritesOnlyWholeRows) {
+  const int32_t width = 24, height = 15;
+  const auto image = MakeImage(width, height, 7);
+  for (uint8_t type : {'0', '2'}) {
+    SCOPED_TRACE(std::string("type '") + char(type) + "'");
+    const Bytes file = Mcg(image, {type, false, 0});
+    ASSERT_TRUE(ColourPassBesideThirdPlane(file, width, height));
+    const size_t coded = ThirdPlaneAt(file, width, height) + kRangeTableBytes;
+    for (size_t length : {coded + 2, coded + (file.size() - coded) / 4, coded + (file.size() - coded) / 2,
+                          coded + (file.size() - coded) * 3 / 4, file.size() - 2}) {
+      SCOPED_TRACE("length " + std::to_string(length));
+      const Bytes cut(file.begin(), file.begin() + length);
+      GuardedSurface surface(width, height);
+      EXPECT_EQ(Draw(cut, surface, Params()), -1);
+      EXPECT_TRUE(surface.GuardsIntact());
+      int32_t written = 0;
+      while (written < height && surface.At(0, written) != kBackground) ++written;
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+          ASSERT_EQ(surface.At(x, y), y < written ? Argb(image, x, y, false) : kBackground) << x << "," << y;
+
+      GuardedSurface top(width, 4);
+      DecodeParams rows = Params();
+      rows.height = 4;
+      EXPECT_EQ(Draw(cut, top, rows), -1);
+      EXPECT_TRUE(top.GuardsIntact());
+    }
   }
 }
 
