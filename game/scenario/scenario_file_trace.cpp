@@ -110,8 +110,8 @@ class FileTrace final : public ScenarioTrace {
 
   // KELVOSYS_SAVE_LIST=N opens the list once, at the Nth message of the run.
   bool OpensSaveList() override {
-    if (saveListOpened_ || !saveListMessage_ || messages_ != saveListMessage_) return false;
-    saveListOpened_ = true;
+    if (!saveListMessage_ || messages_ != saveListMessage_) return false;
+    saveListMessage_ = 0;
     return true;
   }
 
@@ -148,7 +148,6 @@ class FileTrace final : public ScenarioTrace {
   uint32_t idleLimit_ = 0;
   uint32_t saveListMessage_ = 0;
   uint32_t messages_ = 0;
-  bool saveListOpened_ = false;
 };
 
 }  // namespace

@@ -30,15 +30,7 @@ bool SaveIntoRow(HWND window, const std::string& folder, int row) {
 
 bool QuestionOpens(HWND window, const std::string& folder, COLORREF before) {
   const size_t start = TracedFrames(folder);
-  COLORREF last = before;
-  for (int held = 0, reads = 0; reads < 1800 && TracedFrames(folder) < start + 60; ++reads) {
-    Sleep(100);
-    const COLORREF now = ScreenColours(window, {kQuitYes}).front();
-    held = now != before && now == last ? held + 1 : 0;
-    if (held == 3) return true;
-    last = now;
-  }
-  return false;
+  return WaitForChangeToRest(window, kQuitYes, before, 1800, [&] { return TracedFrames(folder) >= start + 60; });
 }
 
 bool LoadTheSelectedRow(HWND window, const std::string& folder) {

@@ -105,9 +105,9 @@ std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& point
   return colours;
 }
 
-bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads) {
+bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads, const std::function<bool()>& giveUp) {
   COLORREF last = before;
-  for (int held = 0; reads-- > 0;) {
+  for (int held = 0; reads-- > 0 && !(giveUp && giveUp());) {
     Sleep(100);
     const COLORREF now = ScreenColours(window, {at}).front();
     held = now != before && now == last ? held + 1 : 0;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ std::string StageTraceProgram(const std::string& name, const std::string& script
 std::vector<COLORREF> ScreenColours(HWND window, const std::vector<POINT>& points);
 // Waits until the colour at the point AT of the window's client area has
 // changed from BEFORE and then held for three reads, 100 ms apart, or
-// until READS reads have passed; true when it came to rest changed.
-bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300);
+// until READS reads have passed or GIVE_UP (when given) answers true before a
+// read; true when it came to rest changed.
+bool WaitForChangeToRest(HWND window, POINT at, COLORREF before, int reads = 300,
+                         const std::function<bool()>& giveUp = {});
 // Presses KEY and waits until the dialog it opens has zoomed to rest over the
 // point AT.
 void PressAndWaitForDialog(HWND window, WORD key, POINT at);
