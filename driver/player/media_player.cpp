@@ -14,6 +14,7 @@
 #include "driver/filters/video_decoder_filter.h"
 #include "driver/filters/video_renderer.h"
 #include "driver/graphics/movie_frame_converters.h"
+#include "driver/player/filter_graphs.h"
 #include "driver/sound/sound_rules.h"
 #include "plugin/directx.h"
 
@@ -37,12 +38,6 @@ std::atomic<bool> systemClassesRefused{false};
 // usable, -2 safe mode).
 constexpr uint32_t kFrameTextureCodes[3] = {kTextureAlpha32, kTextureYUY2, kTextureA4R4G4B4};
 
-template <class T>
-void ReleaseGuarded(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 }  // namespace
 
 MediaPlayer* MediaPlayer::Create() { return new (std::nothrow) MediaPlayer; }
@@ -60,15 +55,13 @@ MediaPlayer::MediaPlayer()
   _ID3DTexture* textures = CurrentMediaHost().TextureManager();
   const int yuy2 = textures ? textures->CheckFormat(kTextureYUY2) : -1;
   formatIndex_ = yuy2 == 0 ? 1 : yuy2 == -2 ? 2 : 0;
-  if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                              reinterpret_cast<void**>(&graph_)))) {
-    graph_ = nullptr;
-    return;
-  }
-  graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control_));
-  graph_->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events_));
-  graph_->QueryInterface(IID_IMediaPosition, reinterpret_cast<void**>(&position_));
-  graph_->QueryInterface(IID_IBasicAudio, reinterpret_cast<void**>(&audio_));
+  const FilterGraph taken = TakeFilterGraph();
+  if (!taken.graph) return;
+  graph_ = taken.graph;
+  control_ = taken.control;
+  events_ = taken.events;
+  position_ = taken.position;
+  audio_ = taken.audio;
   if (FAILED(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                               reinterpret_cast<void**>(&soundRenderer_))))
     soundRenderer_ = nullptr;
@@ -77,11 +70,9 @@ MediaPlayer::MediaPlayer()
 MediaPlayer::~MediaPlayer() {
   Close();
   ReleaseGuarded(soundRenderer_);
-  ReleaseGuarded(audio_);
-  ReleaseGuarded(position_);
-  ReleaseGuarded(events_);
-  ReleaseGuarded(control_);
-  ReleaseGuarded(graph_);
+  // Close emptied the graph; the next player takes it.
+  FilterGraph kept{graph_, control_, events_, position_, audio_};
+  ReturnFilterGraph(kept);
   CloseHandle(frameEvent_);
 }
 

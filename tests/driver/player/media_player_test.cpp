@@ -352,4 +352,52 @@ TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsOrHandlesBehind) {
   EXPECT_EQ(host_.openFiles.load(), 0);
 }
 
+// Each movie of the game has a player of its own: players made and destroyed
+// one after another leave no handles behind, and one made after a player
+// whose movie ran to its end unwatched still plays its own movie through.
+TEST_F(MediaPlayerTest, PlayersMadeOneAfterAnotherLeaveNoHandlesBehindAndStartClean) {
+  const std::string path = FixturePath("bars.mpg");
+  auto cycle = [&] {
+    _MEDIARESOURCE* resource = nullptr;
+    ASSERT_EQ(factory_.CreatePlayer(&resource), 0);
+    _IMediaPlayer* player = MediaPlayerOf(resource);
+    ASSERT_EQ(player->Open(path.c_str()), 0);
+    ASSERT_EQ(factory_.PlayerPlay(resource, 0), 0);
+    for (int i = 0; i < 20; ++i) {
+      player->UploadFrame();
+      Sleep(2);
+    }
+    EXPECT_EQ(factory_.DestroyPlayer(resource), 0);
+  };
+  cycle();  // the platform's own threads and handles are made once
+  Sleep(200);
+  const DWORD self = GetCurrentProcessId();
+  const uint32_t threadsBefore = testsupport::ThreadCount(self);
+  const uint32_t heldBefore = testsupport::HandleCount(GetCurrentProcess(), self);
+  for (int i = 0; i < 20; ++i) cycle();
+  uint32_t threads = testsupport::ThreadCount(self);
+  for (int wait = 0; wait < 20 && threads > threadsBefore; ++wait) {
+    Sleep(100);
+    threads = testsupport::ThreadCount(self);
+  }
+  EXPECT_LE(threads, threadsBefore);
+  EXPECT_LE(testsupport::HandleCount(GetCurrentProcess(), self), heldBefore + 8);
+
+  const std::vector<Frame> reference = ReferenceFrames(movie_test::ReadFixture("bars.mpg"));
+  _MEDIARESOURCE* unwatched = nullptr;
+  ASSERT_EQ(factory_.CreatePlayer(&unwatched), 0);
+  ASSERT_EQ(MediaPlayerOf(unwatched)->Open(path.c_str()), 0);
+  ASSERT_EQ(factory_.PlayerPlay(unwatched, 0), 0);
+  Sleep(6000);  // past the movie's end, its completion never taken
+  EXPECT_EQ(factory_.DestroyPlayer(unwatched), 0);
+  EXPECT_EQ(factory_.DestroyPlayer(resource_), 0);
+  ASSERT_EQ(factory_.CreatePlayer(&resource_), 0);
+  player_ = MediaPlayerOf(resource_);
+  ASSERT_EQ(player_->Open(path.c_str()), 0);
+  const Played played = PlayToEnd();
+  EXPECT_TRUE(played.ended);
+  EXPECT_GE(played.frames.size(), reference.size() / 2);
+  EXPECT_EQ(player_->Close(), 0);
+}
+
 }  // namespace
