@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,27 @@ uintptr_t LowestFreeHandle() {
   HANDLE probe = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   CloseHandle(probe);
   return reinterpret_cast<uintptr_t>(probe);
+}
+
+// Runs CYCLE once (the platform's own threads and handles are made once),
+// then 20 times: no thread may stay, and no handle beyond a few of the
+// platform's own that come and go (one left per cycle may not).
+void ExpectCyclesLeaveNothingBehind(const std::function<void()>& cycle) {
+  cycle();
+  Sleep(200);
+  const DWORD self = GetCurrentProcessId();
+  const uint32_t threadsBefore = testsupport::ThreadCount(self);
+  const uintptr_t lowestFreeBefore = LowestFreeHandle();
+  const uint32_t heldBefore = testsupport::HandleCount(GetCurrentProcess(), self);
+  for (int i = 0; i < 20; ++i) cycle();
+  uint32_t threads = testsupport::ThreadCount(self);
+  for (int wait = 0; wait < 20 && threads > threadsBefore; ++wait) {
+    Sleep(100);
+    threads = testsupport::ThreadCount(self);
+  }
+  EXPECT_LE(threads, threadsBefore);
+  EXPECT_LE(LowestFreeHandle(), lowestFreeBefore);
+  EXPECT_LE(testsupport::HandleCount(GetCurrentProcess(), self), heldBefore + 8);
 }
 
 class MediaPlayerTest : public testing::Test {
@@ -333,22 +355,7 @@ TEST_F(MediaPlayerTest, OpenAndCloseCyclesLeaveNoThreadsOrHandlesBehind) {
     }
     ASSERT_EQ(player_->Close(), 0);
   };
-  cycle();  // the platform's own threads and handles are made once
-  Sleep(200);
-  const DWORD self = GetCurrentProcessId();
-  const uint32_t before = testsupport::ThreadCount(self);
-  const uintptr_t handlesBefore = LowestFreeHandle();
-  const uint32_t heldBefore = testsupport::HandleCount(GetCurrentProcess(), self);
-  for (int i = 0; i < 20; ++i) cycle();
-  uint32_t after = testsupport::ThreadCount(self);
-  for (int wait = 0; wait < 20 && after > before; ++wait) {
-    Sleep(100);
-    after = testsupport::ThreadCount(self);
-  }
-  EXPECT_LE(after, before);
-  EXPECT_LE(LowestFreeHandle(), handlesBefore);
-  // A few of the platform's own may come and go; one left per cycle may not.
-  EXPECT_LE(testsupport::HandleCount(GetCurrentProcess(), self), heldBefore + 8);
+  ExpectCyclesLeaveNothingBehind(cycle);
   EXPECT_EQ(host_.openFiles.load(), 0);
 }
 
@@ -369,19 +376,7 @@ TEST_F(MediaPlayerTest, PlayersMadeOneAfterAnotherLeaveNoHandlesBehindAndStartCl
     }
     EXPECT_EQ(factory_.DestroyPlayer(resource), 0);
   };
-  cycle();  // the platform's own threads and handles are made once
-  Sleep(200);
-  const DWORD self = GetCurrentProcessId();
-  const uint32_t threadsBefore = testsupport::ThreadCount(self);
-  const uint32_t heldBefore = testsupport::HandleCount(GetCurrentProcess(), self);
-  for (int i = 0; i < 20; ++i) cycle();
-  uint32_t threads = testsupport::ThreadCount(self);
-  for (int wait = 0; wait < 20 && threads > threadsBefore; ++wait) {
-    Sleep(100);
-    threads = testsupport::ThreadCount(self);
-  }
-  EXPECT_LE(threads, threadsBefore);
-  EXPECT_LE(testsupport::HandleCount(GetCurrentProcess(), self), heldBefore + 8);
+  ExpectCyclesLeaveNothingBehind(cycle);
 
   const std::vector<Frame> reference = ReferenceFrames(movie_test::ReadFixture("bars.mpg"));
   _MEDIARESOURCE* unwatched = nullptr;
